@@ -1,0 +1,41 @@
+// What the console needs from the outside world: a place to show the screen, a source of
+// keys, a clock and a speaker. The terminal and the virtual console for tests implement it.
+#pragma once
+#include <optional>
+
+#include "console/key.h"
+#include "console/screen.h"
+
+namespace stip {
+
+struct CursorState {
+  ScreenPos pos;
+  bool visible = false;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Prepares the device (terminal modes, sound). Called once by OpenConsole.
+  virtual void Open() {}
+  // Shows the screen and the text cursor. Called before every wait, so it must be cheap
+  // when nothing changed.
+  virtual void Present(const Screen& screen, const CursorState& cursor) = 0;
+  // The next waiting key, or nothing. Never blocks.
+  virtual std::optional<Key> ReadKey() = 0;
+  // Blocks until a key may be waiting or `seconds` have passed.
+  virtual void WaitForKey(double seconds) = 0;
+  // Blocks for `seconds` without taking any key.
+  virtual void Sleep(double seconds) = 0;
+  // A monotonic clock in seconds.
+  virtual double MonotonicSeconds() = 0;
+  // Local time of day in seconds since midnight, continuous.
+  virtual double SecondsSinceMidnight() = 0;
+  // Queues a tone of `hz` for `ticks` clock ticks; returns at once.
+  virtual void QueueTone(double hz, double ticks) = 0;
+  // Whether the display shows colours; a display without colours is the monochrome one.
+  virtual bool HasColour() const = 0;
+};
+
+}  // namespace stip

@@ -1,0 +1,163 @@
+#include "console/console.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace stip {
+
+Console::Console(Backend& backend) : backend_(backend) { screen_.Fill(Cell{' ', attr_}); }
+
+void Console::OpenConsole() {
+  backend_.Open();
+  dirty_ = true;
+}
+
+void Console::Raise(const Fault& fault) {
+  if (trap_) {
+    trap_(fault);
+    return;
+  }
+  throw fault;
+}
+
+bool Console::Check(bool ok, Where where) {
+  if (!ok) Raise(Fault{fault_code::kIllegalCall, static_cast<int>(where.line())});
+  return ok;
+}
+
+void Console::ClearScreen() {
+  screen_.Fill(Cell{' ', attr_});
+  cursor_ = {1, 1};
+  cursor_visible_ = false;
+  dirty_ = true;
+}
+
+void Console::SetColour(int fg, int bg, Where where) {
+  if (!Check(fg >= 0 && fg <= 31 && bg >= 0 && bg <= 7, where)) return;
+  attr_ = MakeAttr(fg, bg);
+}
+
+void Console::MoveCursor(int row, int col, Where where) {
+  if (!Check(row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols, where)) return;
+  cursor_ = {row, col};
+  if (cursor_visible_) dirty_ = true;
+  cursor_visible_ = false;
+}
+
+void Console::ShowCursor() {
+  cursor_visible_ = true;
+  dirty_ = true;
+}
+
+void Console::WriteText(std::string_view cp437) {
+  for (char ch : cp437) {
+    if (cursor_.col <= kScreenCols) {
+      Cell& cell = screen_.at(cursor_.row, cursor_.col);
+      const Cell next{static_cast<std::uint8_t>(ch), attr_};
+      if (cell != next) {
+        cell = next;
+        dirty_ = true;
+      }
+    }
+    if (cursor_.col <= kScreenCols) ++cursor_.col;
+  }
+}
+
+void Console::WriteNumber(long n) {
+  std::string text = n < 0 ? "-" : " ";
+  text += std::to_string(n < 0 ? -static_cast<long long>(n) : static_cast<long long>(n));
+  text += ' ';
+  WriteText(text);
+}
+
+void Console::NewLine(Where where) {
+  if (!Check(cursor_.row < kScreenRows, where)) return;
+  cursor_ = {cursor_.row + 1, 1};
+  if (cursor_visible_) dirty_ = true;
+}
+
+int Console::ReadScreenChar(int row, int col, Where where) {
+  if (!Check(row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols, where)) return 0;
+  return screen_.at(row, col).ch;
+}
+
+int Console::PeekMonochromeMemory(int offset, Where where) {
+  if (!Check(offset >= 0 && offset <= 0xFFFF, where)) return 0;
+  if (!backend_.HasColour()) {
+    if (offset >= kScreenRows * kScreenCols * 2) return 0;
+    const int index = offset / 2;
+    const Cell& cell = screen_.at(index / kScreenCols + 1, index % kScreenCols + 1);
+    return offset % 2 == 0 ? cell.ch : cell.attr;
+  }
+  // No monochrome memory: unmapped memory reads as all ones, never the cell at row 1.
+  return screen_.at(1, 1).ch == 0xFF ? 0x00 : 0xFF;
+}
+
+void Console::Present() {
+  if (!dirty_) return;
+  backend_.Present(screen_, CursorState{cursor_, cursor_visible_});
+  dirty_ = false;
+}
+
+Key Console::PollKey() {
+  Present();
+  if (auto key = backend_.ReadKey()) {
+    idle_polls_ = 0;
+    return *key;
+  }
+  if (idle_polls_ > 0) {
+    // The caller is idling: sleep until a key comes or the clock ticks, whatever the
+    // caller may be waiting for, a blink or a pause, changes only on a tick.
+    const double now = backend_.SecondsSinceMidnight();
+    const double next_tick = (std::floor(now * kTicksPerSecond) + 1.0) / kTicksPerSecond;
+    backend_.WaitForKey(next_tick - now + 0.0005);
+    if (auto key = backend_.ReadKey()) {
+      idle_polls_ = 0;
+      return *key;
+    }
+  }
+  ++idle_polls_;
+  return {};
+}
+
+void Console::PlayTone(double hz, double ticks, Where where) {
+  if (!Check(hz >= 37 && hz <= 32767 && ticks >= 0 && ticks <= 65535, where)) return;
+  const double kept = std::max(1.0, std::round(ticks * 32.0)) / 32.0;
+  backend_.QueueTone(hz, kept);
+}
+
+void Console::Beep() { PlayTone(200, 1); }
+
+void Console::Wait(double seconds, Where where) {
+  if (!Check(seconds >= 0 && seconds <= 86400, where)) return;
+  idle_polls_ = 0;
+  Present();
+  const long ticks = std::lround(seconds * kTicksPerSecond);
+  if (ticks == 0) return;
+  const double start = std::floor(backend_.MonotonicSeconds() * kTicksPerSecond);
+  const double target = (start + static_cast<double>(ticks)) / kTicksPerSecond;
+  for (;;) {
+    const double now = backend_.MonotonicSeconds();
+    if (now >= target) break;
+    backend_.Sleep(target - now);
+  }
+}
+
+double Console::ClockSeconds() {
+  Present();
+  const double now = backend_.SecondsSinceMidnight();
+  return std::floor(now * kTicksPerSecond) / kTicksPerSecond;
+}
+
+double Console::RandomFraction() {
+  return static_cast<double>(random_() >> 11) * 0x1.0p-53;
+}
+
+void Console::SeedRandom(double seed) {
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof seed);
+  std::memcpy(&bits, &seed, sizeof bits);
+  random_.seed(bits);
+}
+
+}  // namespace stip

@@ -1,0 +1,95 @@
+// The console: the one door through which the game reaches screen, keys, sound and time.
+// Every write lands in an 80x25 buffer of code page 437 cells; a backend shows it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/fault.h"
+#include "console/key.h"
+#include "console/screen.h"
+
+namespace stip {
+
+// The PC clock: 18.2065 ticks a second.
+inline constexpr double kTicksPerSecond = 18.2065;
+
+class Console {
+ public:
+  using Where = std::source_location;
+  // Receives a fault raised by an operation; the operation is then skipped.
+  using FaultTrap = std::function<void(const Fault&)>;
+
+  explicit Console(Backend& backend);
+
+  // Opens the device: 80x25 text, F1-F10 reaching PollKey as NUL + scan code.
+  void OpenConsole();
+
+  // Installs the handler of faults that console operations raise. Without one, a fault is
+  // thrown as a Fault exception.
+  void SetFaultTrap(FaultTrap trap) { trap_ = std::move(trap); }
+  // Raises a fault: hands it to the trap (and returns) or throws it.
+  void Raise(const Fault& fault);
+
+  // All 25 rows blank in the current colours; cursor to row 1, column 1.
+  void ClearScreen();
+  // fg 0-15, fg + 16 blinks; bg 0-7. Other values raise fault 5.
+  void SetColour(int fg, int bg, Where where = Where::current());
+  // row 1-25, col 1-80; hides the text cursor. Other values raise fault 5.
+  void MoveCursor(int row, int col, Where where = Where::current());
+  // Shows the text cursor at its place until the next MoveCursor.
+  void ShowCursor();
+  ScreenPos CursorPosition() const { return cursor_; }
+  // Writes code page 437 text from the cursor, which ends just behind it. Text beyond
+  // column 80 is dropped: nothing wraps or scrolls.
+  void WriteText(std::string_view cp437);
+  // A blank (or a minus sign), the digits and one blank.
+  void WriteNumber(long n);
+  // Cursor to column 1 of the next row; on row 25 raises fault 5.
+  void NewLine(Where where = Where::current());
+  // The character shown at row 1-25, col 1-80.
+  int ReadScreenChar(int row, int col, Where where = Where::current());
+  // A byte of the monochrome display memory. On a display without colours that memory
+  // holds the screen (character, attribute, ...); elsewhere it reads as no screen's.
+  int PeekMonochromeMemory(int offset, Where where = Where::current());
+
+  // The next waiting key or the empty key; never keeps a waiting key back. A loop that
+  // polls an idle keyboard sleeps until the next clock tick from its second empty poll on,
+  // so that idling costs next to nothing.
+  Key PollKey();
+  // Queues a tone (hz >= 37, ticks of 1/18.2065 s, kept to 1/32 tick) and returns at once.
+  void PlayTone(double hz, double ticks, Where where = Where::current());
+  // The refusal sound: 200 Hz for one tick.
+  void Beep();
+  // Returns after round(seconds x 18.2065) clock ticks; the first may come at once.
+  void Wait(double seconds, Where where = Where::current());
+  // Seconds since midnight, in whole clock ticks.
+  double ClockSeconds();
+  // The generator's next number, 0 <= r < 1.
+  double RandomFraction();
+  void SeedRandom(double seed);
+
+  const Screen& screen() const { return screen_; }
+  std::uint8_t CurrentAttr() const { return attr_; }
+  bool CursorVisible() const { return cursor_visible_; }
+  // Shows the buffer now (the console also does so before every wait).
+  void Present();
+
+ private:
+  bool Check(bool ok, Where where);
+  Backend& backend_;
+  Screen screen_;
+  std::uint8_t attr_ = 0x07;
+  ScreenPos cursor_{};
+  bool cursor_visible_ = false;
+  bool dirty_ = true;
+  int idle_polls_ = 0;
+  std::mt19937_64 random_{0};
+  FaultTrap trap_;
+};
+
+}  // namespace stip

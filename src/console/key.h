@@ -1,0 +1,62 @@
+// A key as the game sees it: nothing, one character, or NUL followed by a scan code.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace stip {
+
+class Key {
+ public:
+  constexpr Key() = default;  // no key waiting
+
+  // An ordinary key: one code page 437 character (Enter 13, Escape 27, Backspace 8, ...).
+  static constexpr Key Char(std::uint8_t code) { return Key(kChar, code); }
+  // An extended key: NUL followed by its scan code (Up 72, Down 80, ...).
+  static constexpr Key Extended(std::uint8_t scan) { return Key(kExtended, scan); }
+  // Builds a key from its text form: "", one character, or NUL + scan code.
+  // Any other text gives the empty key.
+  static Key FromText(std::string_view text);
+
+  constexpr bool empty() const { return kind_ == kNone; }
+  constexpr bool extended() const { return kind_ == kExtended; }
+  constexpr bool is_char() const { return kind_ == kChar; }
+  // The character code of an ordinary key, or the scan code of an extended key.
+  constexpr std::uint8_t code() const { return code_; }
+  // The text form: "", one character, or NUL + scan code.
+  std::string Text() const;
+  // A readable name for messages and test failures ("Enter", "Up", "'a'", ...).
+  std::string Name() const;
+
+  constexpr bool operator==(const Key&) const = default;
+
+ private:
+  enum Kind : std::uint8_t { kNone, kChar, kExtended };
+  constexpr Key(Kind kind, std::uint8_t code) : kind_(kind), code_(code) {}
+  Kind kind_ = kNone;
+  std::uint8_t code_ = 0;
+};
+
+namespace keys {
+inline constexpr Key None{};
+inline constexpr Key Backspace = Key::Char(8);
+inline constexpr Key Tab = Key::Char(9);
+inline constexpr Key Enter = Key::Char(13);
+inline constexpr Key Escape = Key::Char(27);
+inline constexpr Key Up = Key::Extended(72);
+inline constexpr Key Down = Key::Extended(80);
+inline constexpr Key Left = Key::Extended(75);
+inline constexpr Key Right = Key::Extended(77);
+inline constexpr Key Home = Key::Extended(71);
+inline constexpr Key End = Key::Extended(79);
+inline constexpr Key Ins = Key::Extended(82);
+inline constexpr Key Del = Key::Extended(83);
+inline constexpr Key PgUp = Key::Extended(73);
+inline constexpr Key PgDn = Key::Extended(81);
+// F1 to F10 carry scan codes 59 to 68; F11 and F12 carry 133 and 134.
+constexpr Key F(int n) {
+  return Key::Extended(static_cast<std::uint8_t>(n <= 10 ? 58 + n : 122 + n));
+}
+}  // namespace keys
+
+}  // namespace stip

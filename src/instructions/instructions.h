@@ -1,0 +1,12 @@
+// The three pages of rules inside the title screen's frame.
+#pragma once
+#include "shell/program.h"
+
+namespace stip {
+
+// Shows the pages from page 1; PgUp and PgDn turn, Escape returns.
+void ShowInstructions(Program& p);
+// Writes the text lines of page n (1-3) in the colours that are set.
+void DrawInstructionPage(Program& p, int n);
+
+}  // namespace stip

@@ -1,0 +1,28 @@
+#include "match/field.h"
+
+namespace stip {
+
+int CountDrawnLines(const BoardGrid& b) {
+  int n = 0;
+  ForEachLineSlot([&](int r, int c) { n += b[r][c] != 0 ? 1 : 0; });
+  return n;
+}
+
+int CountClosedBoxes(const BoardGrid& b) {
+  int n = 0;
+  for (int r = 3; r <= 15; r += 2)
+    for (int c = 3; c <= 27; c += 2) n += BoxClosed(b, r, c) ? 1 : 0;
+  return n;
+}
+
+bool CellsWellFormed(const BoardGrid& b) {
+  for (int r = 0; r < kBoardRows; ++r) {
+    for (int c = 0; c < kBoardCols; ++c) {
+      const int v = b[r][c];
+      if (IsLineSlot(r, c) ? (v != 0 && v != 1) : v != 0) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace stip

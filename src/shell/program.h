@@ -1,0 +1,72 @@
+// The program's one set of state, as every subsystem shares it, and the console it draws
+// through. Tests make a fresh one over a virtual console.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+#include "match/field.h"
+
+namespace stip {
+
+enum class DisplayKindT { Monochrome, Colour };
+
+struct ColourPair {
+  int fg = 7;
+  int bg = 0;
+};
+
+struct ColourSchemeT {
+  ColourPair Window;   // framed work area: title, menu, setup, level choice, instructions
+  ColourPair Bar;      // the match's score bar; the title frame's border on a colour display
+  ColourPair Caption;  // the match's title box; headings of the instruction pages
+};
+
+inline constexpr ColourSchemeT kColourDisplayScheme{{15, 6}, {15, 4}, {0, 7}};
+inline constexpr ColourSchemeT kMonochromeDisplayScheme{{15, 0}, {0, 7}, {0, 7}};
+
+// The name that marks a player the computer plays.
+inline constexpr const char* kComputerName = "COMPUTER";
+
+struct GameState {
+  // Shell
+  DisplayKindT DisplayKind = DisplayKindT::Colour;
+  ColourSchemeT ColourScheme = kColourDisplayScheme;
+  std::int16_t MenuChoice = 0;
+  std::int16_t QuitFlag = 0;
+  std::int16_t AbortFlag = 0;
+  std::int16_t ErrorCode = 0;
+
+  // Match (index 0 of the per-player arrays is unused)
+  BoardGrid Board{};
+  std::array<std::string, 3> PlayerName{"", "Speler 1", "Speler 2"};
+  std::array<std::int16_t, 3> Score{0, 0, 0};
+  int CurrentPlayer = 1;
+  int CursorRow = 2;  // board row of the selected line slot
+  int CursorCol = 3;  // board column of the selected line slot
+  BoardPos ComputerMove{};
+  int Level = 0;  // 0 no computer, 1 beginners, 2 advanced
+  float BlinkTime = 0;
+  int BlinkPhase = 0;
+};
+
+struct Program {
+  explicit Program(Console& c) : console(c) {}
+  Console& console;
+  GameState state;
+
+  // Observers for tools and tests; the game itself sets none.
+  struct Hooks {
+    std::function<void()> line_scored;     // after a placed line was scored and the turn rule ran
+    std::function<void()> computer_chose;  // after ChooseComputerMove set ComputerMove
+  } hooks;
+
+  // Sets the colours of a pair of the colour scheme.
+  void SetColour(const ColourPair& p) { console.SetColour(p.fg, p.bg); }
+};
+
+inline bool IsComputer(const std::string& name) { return name == kComputerName; }
+
+}  // namespace stip

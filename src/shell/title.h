@@ -1,0 +1,14 @@
+// The title screen and the main menu.
+#pragma once
+#include "shell/program.h"
+
+namespace stip {
+
+// Clears the screen and draws the shaded double-line frame; leaves the Window colours set.
+void DrawScreenFrame(Program& p);
+// The frame, the block-letter title and the maker's notice.
+void ShowTitleScreen(Program& p);
+// Draws the title screen and menu and waits for 1, 2 or 9; sets MenuChoice.
+void MainMenu(Program& p);
+
+}  // namespace stip
