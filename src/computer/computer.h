@@ -8,14 +8,19 @@
 
 namespace stip {
 
+// What ChooseMove gives for a field without an empty line slot: no line slot at all.
+inline constexpr BoardPos kNoMove{0, 0};
+
 // Chooses a line for a field with at least one empty slot. `level` 1 plays as beginners,
-// any other value as advanced. `random` gives numbers 0 <= r < 1; `blink` is called at the
-// points where the display must be kept alive.
+// any other value as advanced. `random` gives numbers 0 <= r < 1; `blink` (may be empty) is
+// called at the points where the display must be kept alive. The result is an empty line
+// slot; for a field with every line drawn it is kNoMove, with no random number drawn.
 BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<double()>& random,
                     const std::function<void()>& blink);
 
 // Chooses the computer's line for the program's field and stores it in ComputerMove, keeping
-// the selected slot blinking while it searches.
+// the selected slot blinking while it searches; then calls hooks.computer_chose if set. On a
+// field with every line drawn ComputerMove becomes the selected slot, so no walk follows.
 void ChooseComputerMove(Program& p);
 
 }  // namespace stip
