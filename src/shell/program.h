@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -38,10 +39,12 @@ struct GameState {
   std::int16_t QuitFlag = 0;
   std::int16_t AbortFlag = 0;
   std::int16_t ErrorCode = 0;
+  bool HandlingFault = false;         // the fault handler is writing its report
+  std::optional<Fault> UnshownFault;  // a step's fault, reported again below the next menu
 
   // Match (index 0 of the per-player arrays is unused)
   BoardGrid Board{};
-  std::array<std::string, 3> PlayerName{"", "Speler 1", "Speler 2"};
+  std::array<std::string, 3> PlayerName{"", "Speler 1", "Speler 2"};  // 8 characters each
   std::array<std::int16_t, 3> Score{0, 0, 0};
   int CurrentPlayer = 1;
   int CursorRow = 2;  // board row of the selected line slot

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "shell/error_handler.h"
 
 namespace stip {
 namespace {
@@ -12,6 +13,18 @@ std::string Repeat(const std::string& s, int n) {
   for (int i = 0; i < n; ++i) out += s;
   return out;
 }
+
+// The title word in block letters, "#" for a shade block: five rows of 68 columns.
+constexpr const char* kBanner[5] = {
+    "###### ###### ## ##### ##### ###### ##    ##  ## ###### ##    ##### ",
+    "##       ##   ## ## ## ## ## ##     ##    ##  ## ##     ##    ##  ##",
+    "######   ##   ## ##### ##### ####   ##    ##  ## ####   ##    ##  ##",
+    "    ##   ##   ## ##    ##    ##     ##     ####  ##     ##    ##  ##",
+    "######   ##   ## ##    ##    ###### #####   ##   ###### ##### ##### ",
+};
+
+// The maker's notice at the foot of the title screen: 26 characters.
+constexpr const char* kMakerNotice = "Stippelveld 1.0 - (c) 2026";
 
 }  // namespace
 
@@ -47,6 +60,72 @@ void DrawScreenFrame(Program& p) {
   for (int row = 3; row <= 22; ++row) {
     con.MoveCursor(row, 5);
     con.WriteText(blanks);
+  }
+}
+
+}  // namespace stip
+
+namespace stip {
+
+void DrawBanner(Program& p) {
+  Console& con = p.console;
+  p.SetColour(p.state.ColourScheme.Window);
+  const std::string block = "▓"_cp;
+  for (int i = 0; i < 5; ++i) {
+    std::string line = kBanner[i];
+    for (char& ch : line) ch = ch == '#' ? block[0] : ' ';
+    con.MoveCursor(5 + i, 6);
+    con.WriteText(line);
+  }
+}
+
+void DrawMakerNotice(Program& p) {
+  p.console.SetColour(15, 0);
+  p.console.MoveCursor(24, 27);
+  p.console.WriteText(kMakerNotice);
+}
+
+void ShowTitleScreen(Program& p) {
+  DrawScreenFrame(p);
+  DrawBanner(p);
+  DrawMakerNotice(p);
+}
+
+void MainMenu(Program& p) {
+  Console& con = p.console;
+  GameState& s = p.state;
+  ShowTitleScreen(p);
+  p.SetColour(s.ColourScheme.Window);
+  const std::string blanks(71, ' ');
+  for (int row = 10; row <= 22; ++row) {
+    con.MoveCursor(row, 5);
+    con.WriteText(blanks);
+  }
+  con.MoveCursor(15, 31);
+  con.WriteText("1. Stippelveld spelen");
+  con.MoveCursor(16, 31);
+  con.WriteText("2. Instrukties");
+  con.MoveCursor(17, 31);
+  con.WriteText("9. Einde programma");
+  con.MoveCursor(20, 30);
+  con.WriteText("Kies een mogelijkheid");
+  if (s.UnshownFault) {
+    // A step ended by a fault: its report stays on row 25 under the menu it returned to.
+    const Fault fault = *s.UnshownFault;
+    s.UnshownFault.reset();
+    con.SetColour(7, 0);
+    ErrorHandler(p, fault);
+  }
+  while (!con.PollKey().empty()) {
+  }
+  for (;;) {
+    const Key key = con.PollKey();
+    if (key.empty()) continue;
+    if (key == Key::Char('1') || key == Key::Char('2') || key == Key::Char('9')) {
+      s.MenuChoice = static_cast<std::int16_t>(key.code() - '0');
+      return;
+    }
+    con.Beep();
   }
 }
 

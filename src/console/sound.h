@@ -1,0 +1,39 @@
+// Tones through the machine's sound output: a queue played one after another as square
+// waves by a thread of its own. Where no sound device exists, tones pass in silence and
+// nothing is printed.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace stip {
+
+// Renders a square wave of `hz` lasting `seconds` at `rate` samples a second, continuing
+// from `phase` (0 <= phase < 1, updated), into signed 16-bit samples. The length is
+// round(seconds x rate); a tone at or above half the rate, which cannot be sampled, is silence.
+std::vector<std::int16_t> RenderSquareWave(double hz, double seconds, int rate, double& phase,
+                                           std::int16_t amplitude = 6000);
+
+class SoundOutput {
+ public:
+  virtual ~SoundOutput() = default;
+  // Queues a tone of `hz` for `ticks` clock ticks (18.2065 a second); returns at once.
+  // Tones beyond a few seconds of backlog are refused (see kMaxQueuedSeconds).
+  virtual void Queue(double hz, double ticks) = 0;
+  // Whether this output discards every tone (no device could be opened).
+  virtual bool IsSilent() const { return false; }
+  // Opens the default sound device, or a silent output when there is none.
+  static std::unique_ptr<SoundOutput> OpenDefault();
+  // Opens the named ALSA playback device ("default", "null", "file:..."), or a silent
+  // output when it cannot be opened. Never prints; does not wait on a busy device.
+  static std::unique_ptr<SoundOutput> OpenDevice(const char* name);
+  // An output that plays nothing.
+  static std::unique_ptr<SoundOutput> Silent();
+};
+
+// Sample rate of the device output.
+inline constexpr int kSoundRate = 44100;
+// Most sound a queue holds waiting; a tone that would go beyond is refused.
+inline constexpr double kMaxQueuedSeconds = 3.0;
+
+}  // namespace stip

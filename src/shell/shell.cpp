@@ -1,0 +1,84 @@
+#include "shell/shell.h"
+
+#include <exception>
+
+#include "instructions/instructions.h"
+#include "match/match.h"
+#include "setup/setup.h"
+#include "shell/error_handler.h"
+#include "shell/title.h"
+
+namespace stip {
+namespace {
+
+void DiscardKeys(Console& con) {
+  while (!con.PollKey().empty()) {
+  }
+}
+
+}  // namespace
+
+void InitScreen(Program& p) {
+  Console& con = p.console;
+  GameState& s = p.state;
+  con.OpenConsole();
+  con.SetColour(0, 0);
+  con.ClearScreen();
+  DiscardKeys(con);
+  con.MoveCursor(1, 1);
+  con.WriteText("H");
+  s.DisplayKind = con.PeekMonochromeMemory(0) == con.ReadScreenChar(1, 1) ? DisplayKindT::Monochrome
+                                                                           : DisplayKindT::Colour;
+  s.ColourScheme =
+      s.DisplayKind == DisplayKindT::Monochrome ? kMonochromeDisplayScheme : kColourDisplayScheme;
+  con.SetColour(7, 0);
+  con.ClearScreen();
+  con.SeedRandom(con.ClockSeconds());
+}
+
+void InstallErrorTrap(Program& p) {
+  p.console.SetFaultTrap([&p](const Fault& fault) { ErrorHandler(p, fault); });
+  p.state.QuitFlag = 0;
+}
+
+void MainLoopPass(Program& p) {
+  GameState& s = p.state;
+  s.AbortFlag = 0;
+  s.MenuChoice = 0;
+  RunGuardedStep(p, [&] { MainMenu(p); });
+  if (s.MenuChoice == 1) {
+    s.Score[1] = 0;
+    s.Score[2] = 0;
+    RunGuardedStep(p, [&] { SetUpPlayers(p); });
+    s.Level = 0;
+    if (s.AbortFlag == 0) RunGuardedStep(p, [&] { ChooseLevel(p); });
+    if (s.AbortFlag == 0) RunGuardedStep(p, [&] { PlayMatch(p); });
+  } else if (s.MenuChoice == 2) {
+    RunGuardedStep(p, [&] { ShowInstructions(p); });
+  } else if (s.MenuChoice == 9) {
+    s.QuitFlag = 1;
+  }
+  CheckStorage(p);
+}
+
+int RunProgram(Console& console) {
+  Program p(console);
+  try {
+    InitScreen(p);
+    InstallErrorTrap(p);
+    while (p.state.QuitFlag == 0) MainLoopPass(p);
+    console.SetColour(7, 0);
+    console.ClearScreen();
+    console.Present();
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  } catch (const Fault&) {
+    // A fault before the handler was installed ends the program.
+    return kFaultExitStatus;
+  } catch (const std::exception&) {
+    return kFaultExitStatus;
+  }
+  return 0;
+}
+
+}  // namespace stip

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "shell/error_handler.h"
+#include "shell/shell.h"
+#include "shell/title.h"
+#include "support/rig.h"
+
+namespace stip {
+namespace {
+
+using test::Rig;
+using test::RunUntilScriptEnds;
+
+const char* const kTitleRows[24] = {
+    "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░ ",
+    "░░░╔═══════════════════════════════════════════════════════════════════════╗░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░║ ▓▓▓▓▓▓ ▓▓▓▓▓▓ ▓▓ ▓▓▓▓▓ ▓▓▓▓▓ ▓▓▓▓▓▓ ▓▓    ▓▓  ▓▓ ▓▓▓▓▓▓ ▓▓    ▓▓▓▓▓  ║░░░ ",
+    "░░░║ ▓▓       ▓▓   ▓▓ ▓▓ ▓▓ ▓▓ ▓▓ ▓▓     ▓▓    ▓▓  ▓▓ ▓▓     ▓▓    ▓▓  ▓▓ ║░░░ ",
+    "░░░║ ▓▓▓▓▓▓   ▓▓   ▓▓ ▓▓▓▓▓ ▓▓▓▓▓ ▓▓▓▓   ▓▓    ▓▓  ▓▓ ▓▓▓▓   ▓▓    ▓▓  ▓▓ ║░░░ ",
+    "░░░║     ▓▓   ▓▓   ▓▓ ▓▓    ▓▓    ▓▓     ▓▓     ▓▓▓▓  ▓▓     ▓▓    ▓▓  ▓▓ ║░░░ ",
+    "░░░║ ▓▓▓▓▓▓   ▓▓   ▓▓ ▓▓    ▓▓    ▓▓▓▓▓▓ ▓▓▓▓▓   ▓▓   ▓▓▓▓▓▓ ▓▓▓▓▓ ▓▓▓▓▓  ║░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░║                         1. Stippelveld spelen                         ║░░░ ",
+    "░░░║                         2. Instrukties                                ║░░░ ",
+    "░░░║                         9. Einde programma                            ║░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░║                        Kies een mogelijkheid                          ║░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░║                                                                       ║░░░ ",
+    "░░░╚═══════════════════════════════════════════════════════════════════════╝░░░ ",
+    "░░░░░░░░░░░░░░░░░░░░░░░░░░Stippelveld 1.0 - (c) 2026░░░░░░░░░░░░░░░░░░░░░░░░░░░ ",
+};
+
+// Runs the program's start-up and one main menu with the given keys pressed.
+void RunMenu(Rig& rig, const std::vector<Key>& keys) {
+  InitScreen(rig.program);
+  InstallErrorTrap(rig.program);
+  rig.backend.Press(keys);
+  RunUntilScriptEnds([&] { MainMenu(rig.program); });
+}
+
+TEST(TitleScreen, IsExactOnAColourDisplay) {
+  Rig rig;
+  RunMenu(rig, {});
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(rig.Row(row), kTitleRows[row - 1]) << "row " << row;
+  EXPECT_EQ(rig.Row(25), std::string(80, ' '));
+  const auto attr = [&](int r, int c) { return rig.screen().at(r, c).attr; };
+  EXPECT_EQ(rig.state.DisplayKind, DisplayKindT::Colour);
+  EXPECT_EQ(attr(1, 1), MakeAttr(15, 4)) << "border in the Bar colours";
+  EXPECT_EQ(attr(2, 4), MakeAttr(15, 4));
+  EXPECT_EQ(attr(12, 76), MakeAttr(15, 4));
+  EXPECT_EQ(attr(3, 5), MakeAttr(15, 6)) << "work area in the Window colours";
+  EXPECT_EQ(attr(5, 6), MakeAttr(15, 6));
+  EXPECT_EQ(attr(15, 31), MakeAttr(15, 6));
+  EXPECT_EQ(attr(24, 27), MakeAttr(15, 0)) << "maker's notice";
+  EXPECT_EQ(attr(24, 52), MakeAttr(15, 0));
+  EXPECT_EQ(attr(1, 80), MakeAttr(15, 0));
+  EXPECT_EQ(attr(25, 1), MakeAttr(15, 0));
+  EXPECT_FALSE(rig.console.CursorVisible());
+}
+
+TEST(TitleScreen, MonochromeDisplayIsDetectedAndDrawnInItsColours) {
+  Rig rig;
+  rig.backend.SetHasColour(false);
+  RunMenu(rig, {});
+  EXPECT_EQ(rig.state.DisplayKind, DisplayKindT::Monochrome);
+  EXPECT_EQ(rig.state.ColourScheme.Bar.fg, 0);
+  EXPECT_EQ(rig.state.ColourScheme.Bar.bg, 7);
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(rig.Row(row), kTitleRows[row - 1]) << "row " << row;
+  EXPECT_EQ(rig.screen().at(1, 1).attr, MakeAttr(15, 0));
+  EXPECT_EQ(rig.screen().at(3, 5).attr, MakeAttr(15, 0));
+  EXPECT_EQ(rig.screen().at(24, 27).attr, MakeAttr(15, 0));
+}
+
+TEST(TitleScreen, DetectionLeavesNoVisibleMark) {
+  Rig rig;
+  InitScreen(rig.program);
+  EXPECT_EQ(rig.Row(1), std::string(80, ' '));
+  EXPECT_EQ(rig.screen().at(1, 1).attr, MakeAttr(7, 0));
+}
+
+TEST(MainMenu, OtherKeysBeepOnceEachAndChangeNothing) {
+  Rig rig;
+  RunMenu(rig, {});
+  const Screen before = rig.screen();
+  rig.backend.ClearTones();
+  const std::vector<Key> refused = {Key::Char('a'), Key::Char('3'), keys::Enter, keys::Escape,
+                                    keys::Up,       keys::PgDn,     keys::F(1),  keys::F(10),
+                                    Key::Char('0')};
+  rig.backend.Press(refused);
+  RunUntilScriptEnds([&] {
+    // MainMenu redraws its screen; the keys come after it waits.
+    MainMenu(rig.program);
+  });
+  EXPECT_EQ(rig.Beeps(), static_cast<int>(refused.size()));
+  EXPECT_EQ(rig.screen(), before);
+}
+
+TEST(MainMenu, EachValidKeySetsTheChoice) {
+  for (const char choice : {'1', '2', '9'}) {
+    Rig rig;
+    InitScreen(rig.program);
+    rig.backend.Press(Key::Char(choice));
+    MainMenu(rig.program);
+    EXPECT_EQ(rig.state.MenuChoice, choice - '0');
+    EXPECT_EQ(rig.Beeps(), 0);
+  }
+}
+
+TEST(MainMenu, KeysTypedBeforeTheMenuIsUpAreDiscarded) {
+  Rig rig;
+  InitScreen(rig.program);
+  rig.backend.TypeAhead({Key::Char('9'), Key::Char('x')});
+  rig.backend.Press(Key::Char('2'));
+  MainMenu(rig.program);
+  EXPECT_EQ(rig.state.MenuChoice, 2);
+  EXPECT_EQ(rig.Beeps(), 0);
+}
+
+TEST(Program, TypeaheadAtStartIsDiscardedAndNineEndsWithAClearedScreen) {
+  Rig rig;
+  rig.backend.TypeAhead({Key::Char('9'), Key::Char('1')});
+  rig.backend.Press({Key::Char('x'), Key::Char('9')});
+  EXPECT_EQ(RunProgram(rig.console), 0);
+  EXPECT_EQ(rig.Beeps(), 1);
+  EXPECT_EQ(rig.backend.PendingKeys(), 0u);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(rig.Row(row), std::string(80, ' '));
+  EXPECT_EQ(rig.screen().at(13, 40).attr, MakeAttr(7, 0));
+  EXPECT_EQ(rig.console.CurrentAttr(), MakeAttr(7, 0));
+}
+
+TEST(Program, EscapeFromTheSetupComesBackToTheMenuWithoutAMatch) {
+  Rig rig;
+  rig.backend.Press({Key::Char('1'), keys::Escape});
+  rig.backend.Press(Key::Char('9'));
+  EXPECT_EQ(RunProgram(rig.console), 0);
+  EXPECT_EQ(rig.Beeps(), 0);
+}
+
+TEST(FaultHandler, ReportsOnRow25AndAShortReportLeavesTheLongOnesTail) {
+  Rig rig;
+  RunMenu(rig, {});
+  const Screen before = rig.screen();
+  ErrorHandler(rig.program, Fault{5, 12345});
+  EXPECT_EQ(rig.Text(25, 1, 23), "Fout 5 op adres 12345  ");
+  ErrorHandler(rig.program, Fault{5, 300});
+  EXPECT_EQ(rig.Text(25, 1, 23), "Fout 5 op adres 300 5  ");
+  EXPECT_EQ(rig.state.ErrorCode, 5);
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(rig.Row(row), before.RowText(row));
+}
+
+TEST(FaultHandler, AConsoleFaultIsReportedAndTheProgramGoesOn) {
+  Rig rig;
+  InitScreen(rig.program);
+  InstallErrorTrap(rig.program);
+  rig.console.SetColour(7, 0);
+  rig.console.MoveCursor(0, 3);  // out of range: reported, the move is skipped
+  const std::string report = rig.Row(25);
+  EXPECT_EQ(report.rfind("Fout 5 op adres ", 0), 0u) << report;
+  rig.console.MoveCursor(3, 3);
+  rig.console.WriteText("ok");
+  EXPECT_EQ(rig.Text(3, 3, 2), "ok");
+}
+
+TEST(FaultHandler, AFailureEscapingAStepIsReportedUnderTheNextMenu) {
+  Rig rig;
+  RunMenu(rig, {});
+  RunGuardedStep(rig.program, [] { throw std::runtime_error("broken"); });
+  EXPECT_EQ(rig.Text(25, 1, 16), "Fout 51 op adres");
+  rig.backend.Press(Key::Char('9'));
+  MainMenu(rig.program);
+  EXPECT_EQ(rig.Text(25, 1, 16), "Fout 51 op adres") << "the menu redraw keeps the report visible";
+  EXPECT_EQ(rig.Row(2), kTitleRows[1]);
+}
+
+TEST(FaultHandler, DamagedStorageEndsTheProgramAtOnceWithoutAMessage) {
+  Rig rig;
+  RunMenu(rig, {});
+  const Screen before = rig.screen();
+  rig.state.Board[3][3] = 7;  // a box cell never holds anything
+  EXPECT_THROW(CheckStorage(rig.program), ProgramEnd);
+  EXPECT_EQ(rig.screen(), before);
+  rig.state.Board[3][3] = 0;
+  EXPECT_NO_THROW(CheckStorage(rig.program));
+}
+
+TEST(FaultHandler, BeforeTheTrapIsInstalledAFaultEndsTheProgram) {
+  Rig rig;
+  EXPECT_THROW(rig.console.SetColour(99, 0), Fault);
+}
+
+}  // namespace
+}  // namespace stip
