@@ -1,0 +1,61 @@
+#include "instructions/instructions.h"
+
+#include <string>
+
+#include "instructions/pages.h"
+#include "shell/title.h"
+
+namespace stip {
+namespace {
+
+constexpr int kTextCol = 6;
+
+// True for the keys that end the wait: Escape always, PgUp and PgDn where a page lies that way.
+bool TurnsOrLeaves(const Key& key, int page) {
+  return key == keys::Escape || (key == keys::PgUp && page > 1) ||
+         (key == keys::PgDn && page < kInstructionPages);
+}
+
+}  // namespace
+
+void DrawInstructionPage(Program& p, int n) {
+  for (const PageLine& line : InstructionPageLines(n)) {
+    p.console.MoveCursor(line.row, kTextCol);
+    p.console.WriteText(line.text);
+  }
+}
+
+void ShowInstructions(Program& p) {
+  Console& con = p.console;
+  const ColourSchemeT& cs = p.state.ColourScheme;
+  DrawScreenFrame(p);
+  p.SetColour(cs.Caption);
+  con.MoveCursor(3, 5);
+  con.WriteText(" INSTRUKTIES STIPPELVELD" + std::string(47, ' '));
+  con.MoveCursor(22, 5);
+  con.WriteText(" [Esc] Hoofdmenu     [PgUp] Vorige pagina     [PgDn] Volgende pagina   ");
+
+  int page = 1;
+  for (;;) {
+    // Only the text rows change when the page turns; heading and legend stay.
+    p.SetColour(cs.Window);
+    for (int row = 4; row <= 21; ++row) {
+      con.MoveCursor(row, 5);
+      con.WriteText(std::string(71, ' '));
+    }
+    DrawInstructionPage(p, page);
+
+    while (!con.PollKey().empty()) {
+    }
+    Key key;
+    for (;;) {
+      key = con.PollKey();
+      if (TurnsOrLeaves(key, page)) break;
+      if (!key.empty()) con.Beep();
+    }
+    if (key == keys::Escape) return;
+    page += key == keys::PgDn ? 1 : -1;
+  }
+}
+
+}  // namespace stip

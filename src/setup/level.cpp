@@ -1,0 +1,43 @@
+#include <string>
+
+#include "setup/discard_keys.h"
+#include "setup/setup.h"
+
+namespace stip {
+
+void ChooseLevel(Program& p) {
+  Console& con = p.console;
+  GameState& s = p.state;
+  if (!IsComputer(s.PlayerName[1]) && !IsComputer(s.PlayerName[2])) return;
+
+  p.SetColour(s.ColourScheme.Window);
+  for (int row = 11; row <= 22; ++row) {
+    con.MoveCursor(row, 5);
+    con.WriteText(std::string(71, ' '));
+  }
+  con.MoveCursor(15, 33);
+  con.WriteText("1. Beginners");
+  con.NewLine();
+  con.MoveCursor(16, 33);
+  con.WriteText("2. Gevorderden");
+  con.NewLine();
+  con.MoveCursor(20, 31);
+  con.WriteText("Kies het spelniveau");
+
+  DiscardWaitingKeys(con);
+  for (;;) {
+    const Key key = con.PollKey();
+    if (key.empty()) continue;
+    if (key == keys::Escape) {
+      s.AbortFlag = 1;
+      return;
+    }
+    if (key == Key::Char('1') || key == Key::Char('2')) {
+      s.Level = key.code() - '0';
+      return;
+    }
+    con.Beep();
+  }
+}
+
+}  // namespace stip

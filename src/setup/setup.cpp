@@ -1,0 +1,88 @@
+#include "setup/setup.h"
+
+#include <string>
+
+#include "setup/discard_keys.h"
+#include "setup/edit_field.h"
+
+namespace stip {
+namespace {
+
+constexpr int kQuestionCol = 20;
+constexpr int kFieldCol = 46;
+constexpr int kNameWidth = 8;
+
+int PlayerRow(int i) { return 12 + 2 * i; }
+
+std::string PlayerLabel(int i) { return "Speler " + std::to_string(i); }
+
+// Capitals for the letters a to z only; every other key stays as it is.
+Key ToCapital(const Key& key) {
+  if (key.is_char() && key.code() >= 'a' && key.code() <= 'z') {
+    return Key::Char(static_cast<std::uint8_t>(key.code() - 'a' + 'A'));
+  }
+  return key;
+}
+
+// Waits for J or N (either case) and returns it in capitals, or Escape.
+Key AskComputerOrHuman(Console& con) {
+  for (;;) {
+    const Key key = ToCapital(con.PollKey());
+    if (key.empty()) continue;
+    if (key == keys::Escape || key == Key::Char('J') || key == Key::Char('N')) return key;
+    con.Beep();
+  }
+}
+
+}  // namespace
+
+void SetUpPlayers(Program& p) {
+  Console& con = p.console;
+  GameState& s = p.state;
+  p.SetColour(s.ColourScheme.Window);
+  for (int row = 11; row <= 22; ++row) {
+    con.MoveCursor(row, 5);
+    con.WriteText(std::string(71, ' '));
+  }
+
+  for (int i = 1; i <= 2; ++i) {
+    const int row = PlayerRow(i);
+    p.SetColour(s.ColourScheme.Window);
+    con.MoveCursor(row, kQuestionCol);
+    con.WriteText(PlayerLabel(i) + ": ............... COMPUTER? (J/N)");
+    DiscardWaitingKeys(con);
+    const Key answer = AskComputerOrHuman(con);
+    if (answer == keys::Escape) {
+      s.AbortFlag = 1;
+      return;
+    }
+    con.MoveCursor(row, kQuestionCol);
+    con.WriteText(std::string(50, ' '));
+
+    if (answer == Key::Char('N')) {
+      con.MoveCursor(row, kQuestionCol);
+      con.WriteText(PlayerLabel(i) + ": Wat is Uw naam? ");
+      con.SetColour(0, 7);
+      std::string name;
+      if (EditField(con, name, kNameWidth, "") == EditOutcome::Abandoned) {
+        s.AbortFlag = 1;
+        return;
+      }
+      if (name == std::string(kNameWidth, ' ')) {
+        name = PlayerLabel(i);
+        con.MoveCursor(row, kFieldCol);
+        con.WriteText(name);
+      }
+      s.PlayerName[i] = name;
+    } else {
+      s.PlayerName[i] = kComputerName;
+      con.MoveCursor(row, kQuestionCol);
+      con.WriteText(PlayerLabel(i) + ": ............... ");
+      con.SetColour(0, 7);
+      con.MoveCursor(row, kFieldCol);
+      con.WriteText(kComputerName);
+    }
+  }
+}
+
+}  // namespace stip
