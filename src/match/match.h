@@ -1,18 +1,54 @@
 // A match: the line loop, the human's and the computer's input, scoring, the winner.
 #pragma once
+#include <array>
+#include <string>
+
 #include "console/key.h"
 #include "shell/program.h"
 
 namespace stip {
 
+// What a match keeps for itself while it runs; a fresh one for every match.
+struct MatchState {
+  std::array<std::string, 3> PaddedName;  // index 1 and 2, as the status line shows them
+  int MoveNumber = 0;                     // the line being placed, 1 to 202
+  Key KeyPressed;                         // the key acted on in one pass of the input loop
+  bool MoveChosen = false;                // computer turn: ComputerMove set, cursor on its way
+  int PauseCount = 0;                     // computer turn: pause steps before choosing / Enter
+  bool BoxClosed = false;                 // the line just placed closed at least one box
+  int Winner = 0;                         // the winning player once the field is full
+};
+
 // Plays a match from the board screen to Escape or the end of the winner line.
 void PlayMatch(Program& p);
+
+// Resets the field, scores, turn, cursor and blink state, draws the board screen and fills
+// m.PaddedName; m is made fresh.
+void StartMatch(Program& p, MatchState& m);
 
 // Moves the selected slot by the zig-zag rule: an allowed step clicks at 1000 Hz, a refused
 // one beeps and leaves the cursor.
 void StepCursor(Program& p, const Key& key);
-// The key of a computer turn that walks the cursor to ComputerMove; the arrival pause, then
-// Enter (clears MoveChosen via the match state).
-Key NextComputerKey(Program& p);
+// Stores the line at the cursor in Board and draws it in its true state.
+void PlaceLine(Program& p);
+
+// One pass of the computer's turn: pauses, chooses (once), then gives the keys that walk the
+// cursor to ComputerMove and press Enter there. Escape typed meanwhile is returned; any
+// other typed key is dropped.
+Key ComputerStep(Program& p, MatchState& m);
+// The key that takes the cursor one step towards ComputerMove; on the target, the arrival
+// pause: "" for three passes, then Enter, which clears m.MoveChosen.
+Key NextComputerKey(Program& p, MatchState& m);
+
+// Writes "(#) NAME....: " for CurrentPlayer at row 23, column 4.
+void WriteTurnLine(Program& p, const MatchState& m);
+// Marks and counts the boxes that the line at the cursor closed for CurrentPlayer; sets
+// m.BoxClosed.
+void ScoreClosedBoxes(Program& p, MatchState& m);
+// Passes the turn after a line that closed nothing, else shows the new score; then clears
+// the status area.
+void ApplyTurnRule(Program& p, const MatchState& m);
+// Names the winner in the status area and waits for Escape; other keys beep.
+void ShowWinner(Program& p, MatchState& m);
 
 }  // namespace stip

@@ -1,0 +1,56 @@
+// The computer's turn as keys: a pause, the choice, the walk to the chosen line, Enter.
+#include "computer/computer.h"
+#include "match/match.h"
+
+namespace stip {
+
+Key ComputerStep(Program& p, MatchState& m) {
+  Console& con = p.console;
+  Key key;
+  if (!m.MoveChosen) {
+    ++m.PauseCount;
+    con.Wait(0.05);
+    if (m.PauseCount == 4) {
+      ChooseComputerMove(p);
+      m.MoveChosen = true;
+      m.PauseCount = 0;
+      p.SetColour(p.state.ColourScheme.Bar);
+      con.MoveCursor(23, 20);
+      con.WriteText("Dit is mijn keuze !!!");
+    }
+  }
+  if (m.MoveChosen) {
+    key = NextComputerKey(p, m);
+    con.Wait(0.075);
+  }
+  // Keys typed during the computer's turn are lost, except Escape.
+  if (con.PollKey() == keys::Escape) key = keys::Escape;
+  return key;
+}
+
+Key NextComputerKey(Program& p, MatchState& m) {
+  const int r = p.state.CursorRow;
+  const int c = p.state.CursorCol;
+  const int tr = p.state.ComputerMove.row;
+  const int tc = p.state.ComputerMove.col;
+  if (r % 2 == 0) {
+    // On the bottom row Left and Right would run along the row; go up into the zig-zag.
+    if (tc < c - 1) return r == 16 ? keys::Up : keys::Left;
+    if (tc > c) return r == 16 ? keys::Up : keys::Right;
+  } else {
+    if (tc < c) return keys::Left;
+    if (tc > c + 1) return keys::Right;
+  }
+  if (tr > r) return keys::Down;
+  if (tr < r) return keys::Up;
+  // On the target: rest four passes, then press Enter.
+  ++m.PauseCount;
+  p.console.Wait(0.05);
+  if (m.PauseCount == 4) {
+    m.MoveChosen = false;
+    return keys::Enter;
+  }
+  return keys::None;
+}
+
+}  // namespace stip

@@ -1,0 +1,75 @@
+// The selected slot: the zig-zag cursor step and placing a line.
+#include "match/board_screen.h"
+#include "match/match.h"
+
+namespace stip {
+namespace {
+
+// The next position for `key`, or false when the step would leave the line slots.
+bool Step(int& row, int& col, const Key& key) {
+  // After a diagonal step the new row (or column) parity picks the side of the dot.
+  auto col_after_row_step = [&] { col += (row % 2 == 0) ? 1 : -1; };
+  auto row_after_col_step = [&] { row += (col % 2 == 0) ? 1 : -1; };
+  if (key == keys::Up) {
+    if (col == 28) {
+      if (row <= 3) return false;
+      row -= 2;
+    } else {
+      if (row <= 2) return false;
+      row -= 1;
+      col_after_row_step();
+    }
+  } else if (key == keys::Down) {
+    if (col == 28) {
+      if (row >= 15) return false;
+      row += 2;
+    } else {
+      if (row >= 16) return false;
+      row += 1;
+      col_after_row_step();
+    }
+  } else if (key == keys::Left) {
+    if (row == 16) {
+      if (col <= 3) return false;
+      col -= 2;
+    } else {
+      if (col <= 2) return false;
+      col -= 1;
+      row_after_col_step();
+    }
+  } else if (key == keys::Right) {
+    if (row == 16) {
+      if (col >= 27) return false;
+      col += 2;
+    } else {
+      if (col >= 28) return false;
+      col += 1;
+      row_after_col_step();
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void StepCursor(Program& p, const Key& key) {
+  int row = p.state.CursorRow;
+  int col = p.state.CursorCol;
+  if (!Step(row, col, key)) {
+    p.console.Beep();
+    return;
+  }
+  p.console.PlayTone(1000, 0.2);
+  p.state.CursorRow = row;
+  p.state.CursorCol = col;
+}
+
+void PlaceLine(Program& p) {
+  p.state.BlinkPhase = 0;
+  p.state.Board[p.state.CursorRow][p.state.CursorCol] = 1;
+  DrawSlot(p, false);
+}
+
+}  // namespace stip

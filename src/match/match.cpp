@@ -1,0 +1,88 @@
+// The match: its start, the line loop over all 202 lines and the input loop of one line.
+#include "match/match.h"
+
+#include "match/board_screen.h"
+#include "match/field.h"
+
+namespace stip {
+namespace {
+
+bool IsArrow(const Key& k) {
+  return k == keys::Up || k == keys::Down || k == keys::Left || k == keys::Right;
+}
+
+// Runs passes until a line is placed (true) or Escape is pressed (false).
+bool PlaceOneLine(Program& p, MatchState& m) {
+  GameState& s = p.state;
+  Console& con = p.console;
+  for (;;) {
+    BlinkCursor(p);
+    if (IsComputer(s.PlayerName[s.CurrentPlayer])) {
+      m.KeyPressed = ComputerStep(p, m);
+    } else {
+      // Polls without pausing: the console idles from the second empty poll on.
+      p.SetColour(s.ColourScheme.Bar);
+      con.MoveCursor(23, 20);
+      con.WriteText("Geef Uw keuze");
+      m.KeyPressed = con.PollKey();
+    }
+    const Key& key = m.KeyPressed;
+    if (IsArrow(key) || key == keys::Escape) {
+      // The slot being left shows what it really holds; the blink restarts.
+      s.BlinkPhase = 0;
+      DrawSlot(p, false);
+    }
+    if (IsArrow(key)) {
+      StepCursor(p, key);
+    } else if (key == keys::Enter) {
+      if (s.Board[s.CursorRow][s.CursorCol] == 0) {
+        con.PlayTone(750, 0.6);
+        con.PlayTone(1250, 0.6);
+        con.PlayTone(750, 0.6);
+        PlaceLine(p);
+        return true;
+      }
+      con.Beep();
+    } else if (key == keys::Escape) {
+      return false;
+    } else if (!key.empty()) {
+      con.Beep();
+    }
+  }
+}
+
+}  // namespace
+
+void StartMatch(Program& p, MatchState& m) {
+  GameState& s = p.state;
+  m = MatchState{};
+  DrawBoardScreen(p);
+  m.PaddedName[1] = PaddedNameOf(s.PlayerName[1]);
+  m.PaddedName[2] = PaddedNameOf(s.PlayerName[2]);
+  s.Score[1] = 0;
+  s.Score[2] = 0;
+  for (int r = 1; r < kBoardRows; ++r)
+    for (int c = 1; c < kBoardCols; ++c) s.Board[r][c] = 0;
+  s.BlinkTime = static_cast<float>(p.console.ClockSeconds());
+  s.BlinkPhase = 0;
+  m.MoveChosen = false;
+  s.CurrentPlayer = 1;
+  s.CursorCol = 3;
+  s.CursorRow = 2;
+}
+
+void PlayMatch(Program& p) {
+  MatchState m;
+  StartMatch(p, m);
+  for (m.MoveNumber = 1; m.MoveNumber <= kLineSlots; ++m.MoveNumber) {
+    m.PauseCount = 0;
+    WriteTurnLine(p, m);
+    if (!PlaceOneLine(p, m)) return;
+    ScoreClosedBoxes(p, m);
+    ApplyTurnRule(p, m);
+    if (p.hooks.line_scored) p.hooks.line_scored();
+  }
+  ShowWinner(p, m);
+}
+
+}  // namespace stip
