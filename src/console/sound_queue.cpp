@@ -1,0 +1,52 @@
+#include "console/sound_queue.h"
+
+namespace stip {
+
+bool ToneQueue::Push(const Tone& tone) {
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    if (!tones_.empty() && pending_seconds_ + tone.seconds > max_seconds_) return false;
+    tones_.push_back(tone);
+    pending_seconds_ += tone.seconds;
+  }
+  wake_.notify_one();
+  return true;
+}
+
+std::optional<Tone> ToneQueue::WaitPop() {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return closed_ || !tones_.empty(); });
+  if (closed_) return std::nullopt;
+  const Tone tone = tones_.front();
+  tones_.pop_front();
+  pending_seconds_ = tones_.empty() ? 0 : pending_seconds_ - tone.seconds;
+  return tone;
+}
+
+void ToneQueue::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    tones_.clear();
+    pending_seconds_ = 0;
+  }
+  wake_.notify_all();
+}
+
+bool ToneQueue::closed() const {
+  std::lock_guard lock(mutex_);
+  return closed_;
+}
+
+double ToneQueue::PendingSeconds() const {
+  std::lock_guard lock(mutex_);
+  return pending_seconds_;
+}
+
+std::size_t ToneQueue::size() const {
+  std::lock_guard lock(mutex_);
+  return tones_.size();
+}
+
+}  // namespace stip
