@@ -1,0 +1,85 @@
+// Fuzzes the pure parts of the terminal input and text path: UTF-8 <-> code page 437,
+// the key text form, and the translation of get_wch results into keys.
+// The whole input is taken as text; it is also read as records of one status byte and a
+// four-byte value for TranslateKey.
+#include <curses.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "console/key.h"
+#include "console/key_translation.h"
+
+namespace {
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "broken: %s\n", what);
+  std::abort();
+}
+
+void CheckText(std::string_view data) {
+  const std::string cp = stip::Utf8ToCp437(data);
+  Require(cp.size() <= data.size(), "Utf8ToCp437 gives at most one byte per input byte");
+  // The UTF-8 of any code page text converts back to one byte per cell, and every printable
+  // byte comes back as itself.
+  const std::string utf8 = stip::Cp437ToUtf8(data);
+  const std::string back = stip::Utf8ToCp437(utf8);
+  Require(back.size() == data.size(), "Cp437ToUtf8 then Utf8ToCp437 keeps the length");
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const auto b = static_cast<unsigned char>(data[i]);
+    if (b >= 32) Require(back[i] == data[i], "printable code page bytes survive UTF-8");
+  }
+  Require(stip::Utf8ToCp437(stip::Cp437ToUtf8(cp)).size() == cp.size(),
+          "converted text converts again one to one");
+}
+
+void CheckKeyText(std::string_view data) {
+  const stip::Key key = stip::Key::FromText(data);
+  const bool well_formed = data.size() == 1 || (data.size() == 2 && data[0] == '\0');
+  Require(key.empty() != well_formed, "FromText takes exactly the key forms");
+  if (well_formed) Require(key.Text() == data, "a key's text is the text it came from");
+}
+
+void CheckTranslation(int status, wint_t value) {
+  const stip::TerminalInput in = stip::TranslateKey(status, value);
+  Require(in.kind >= stip::TerminalInput::kNothing && in.kind <= stip::TerminalInput::kInterrupt,
+          "kind in range");
+  Require((in.kind == stip::TerminalInput::kKey) != in.key.empty(), "a key exactly for kKey");
+  if (status != OK && status != KEY_CODE_YES) {
+    Require(in.kind == stip::TerminalInput::kNothing, "an error status gives nothing");
+  }
+  if (status == OK && value >= 32 && value < 127) {
+    Require(in.key == stip::Key::Char(static_cast<std::uint8_t>(value)), "ASCII as itself");
+  }
+  if (!in.key.empty()) {
+    Require(stip::Key::FromText(in.key.Text()) == in.key, "key text round trip");
+    Require(!in.key.Name().empty(), "every key has a name");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckText(text);
+  if (size <= 2) CheckKeyText(text);
+  for (std::size_t i = 0; i + 5 <= size; i += 5) {
+    wint_t value = 0;
+    for (int k = 0; k < 4; ++k) value |= static_cast<wint_t>(data[i + 1 + k]) << (8 * k);
+    int status = 0;
+    switch (data[i] % 4) {
+      case 0: status = OK; break;
+      case 1: status = KEY_CODE_YES; break;
+      case 2: status = ERR; break;
+      default: status = static_cast<int>(value ^ 0x5A5A5A5Au); break;
+    }
+    CheckTranslation(status, value);
+  }
+  return 0;
+}
