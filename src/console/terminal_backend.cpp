@@ -1,0 +1,169 @@
+// Setting up and putting back the terminal, and the clock and sound of the terminal console.
+#include "console/terminal_backend.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/fault.h"
+#include "console/terminal_signals.h"
+
+namespace stip {
+namespace {
+
+bool CodesetIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// A terminfo string capability, or "" when the terminal lacks it.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+}  // namespace
+
+bool IsTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+
+TerminalBackend::~TerminalBackend() { Restore(); }
+
+void TerminalBackend::Open() {
+  if (curses_ != nullptr) return;
+  ChooseLocale();
+  have_modes_ = tcgetattr(STDOUT_FILENO, &modes_) == 0;
+
+  // Anything printed on stderr while the screen is up would garble it.
+  std::fflush(stderr);
+  saved_stderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved_stderr_ >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+  if (null_fd >= 0) close(null_fd);
+
+  // Before curses starts, so that curses leaves SIGINT and SIGTERM to us.
+  InstallTerminalSignals({have_modes_ ? STDOUT_FILENO : -1, modes_, {}, saved_stderr_});
+  signals_ = true;
+  StartCurses();
+  sound_ = SoundOutput::OpenDefault();
+}
+
+void TerminalBackend::ChooseLocale() {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");  // numbers keep their decimal point
+  unicode_ = CodesetIsUtf8();
+  if (!unicode_ && (std::setlocale(LC_CTYPE, "C.UTF-8") || std::setlocale(LC_CTYPE, "C.utf8"))) {
+    unicode_ = CodesetIsUtf8();
+  }
+  for (int b = 0; b < 256; ++b) {
+    const auto wc = static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+    // A glyph the terminal would draw in other than one cell would shift the row.
+    glyphs_[b] = wcwidth(wc) == 1 ? wc : L'?';
+  }
+}
+
+void TerminalBackend::StartCurses() {
+  curses_ = newterm(nullptr, stdout, stdin);
+  if (curses_ == nullptr) {
+    Restore();
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "stippelveld: het terminaltype '%s' is onbekend.\n",
+                 term != nullptr ? term : "");
+    throw ProgramEnd{1};
+  }
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(25);
+  curs_set(0);
+  leaveok(stdscr, TRUE);
+  cursor_shown_ = false;
+  const char* no_colour = std::getenv("NO_COLOR");
+  colour_ = has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
+  if (colour_) {
+    start_color();
+    use_default_colors();
+    colours_ = COLORS;
+  }
+  DefineHomeEndKeys();
+  SetTerminalResetText(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
+                       Capability("rmcup"));
+}
+
+void TerminalBackend::DefineHomeEndKeys() {
+  struct Sequence {
+    const char* text;
+    int code;
+  };
+  static constexpr Sequence kSequences[] = {
+      {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[H", KEY_HOME}, {"\033[F", KEY_END},
+      {"\033OH", KEY_HOME},  {"\033OF", KEY_END},  {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+  };
+  for (const Sequence& s : kSequences) {
+    if (key_defined(s.text) == 0) define_key(s.text, s.code);
+  }
+}
+
+void TerminalBackend::Restore() {
+  // Sound goes before stderr comes back: closing the device must print nothing.
+  sound_.reset();
+  if (curses_ != nullptr) {
+    curs_set(1);
+    endwin();
+    std::fflush(stdout);
+    delscreen(curses_);
+    curses_ = nullptr;
+  }
+  if (have_modes_) {
+    tcsetattr(STDOUT_FILENO, TCSANOW, &modes_);
+    have_modes_ = false;
+  }
+  if (signals_) {
+    RemoveTerminalSignals();
+    signals_ = false;
+  }
+  if (saved_stderr_ >= 0) {
+    dup2(saved_stderr_, STDERR_FILENO);
+    close(saved_stderr_);
+    saved_stderr_ = -1;
+  }
+}
+
+void TerminalBackend::CheckEnd() const {
+  if (const int sig = PendingEndSignal()) throw ProgramEnd{128 + sig};
+}
+
+double TerminalBackend::MonotonicSeconds() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+double TerminalBackend::SecondsSinceMidnight() {
+  CheckEnd();
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void TerminalBackend::QueueTone(double hz, double ticks) {
+  if (sound_) sound_->Queue(hz, ticks);
+}
+
+}  // namespace stip

@@ -1,0 +1,88 @@
+// The console on a real terminal, through ncursesw: the 80x25 screen drawn cell by cell,
+// keys translated to the PC's, waits in poll() on the terminal, tones to the sound output.
+// The terminal is put back exactly as it was on every way out.
+#pragma once
+#include <termios.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "console/backend.h"
+#include "console/sound.h"
+#include "console/terminal_layout.h"
+
+struct screen;  // the curses screen
+
+namespace stip {
+
+// Whether standard input and standard output are both a terminal.
+bool IsTerminal();
+
+class TerminalBackend : public Backend {
+ public:
+  TerminalBackend() = default;
+  ~TerminalBackend() override;  // restores the terminal
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  // Brings the screen up on the terminal of stdin and stdout and opens the sound output.
+  // Throws ProgramEnd{1} (after a line on stderr) when the terminal cannot be used.
+  void Open() override;
+  // Draws the cells that changed since the last call, or a notice when the terminal is
+  // smaller than 80 x 24.
+  void Present(const Screen& screen, const CursorState& cursor) override;
+  // The next key, never waiting. A resize redraws the screen and gives no key; Ctrl-Z
+  // suspends the program. Throws ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
+  std::optional<Key> ReadKey() override;
+  // Waits in poll() for input or the timeout. Throws ProgramEnd as ReadKey does.
+  void WaitForKey(double seconds) override;
+  // Waits in poll() without taking input. Throws ProgramEnd as ReadKey does.
+  void Sleep(double seconds) override;
+  double MonotonicSeconds() override;
+  // Local time of day; throws ProgramEnd when an ending signal has arrived.
+  double SecondsSinceMidnight() override;
+  void QueueTone(double hz, double ticks) override;
+  // False on a terminal without colours or when NO_COLOR is set.
+  bool HasColour() const override { return colour_; }
+
+  // Leaves the screen and puts the terminal modes, the cursor and stderr back as they were
+  // before Open. Does nothing when there is nothing to put back; safe to call again.
+  void Restore();
+
+ private:
+  void ChooseLocale();
+  void StartCurses();
+  void DefineHomeEndKeys();
+  void Draw(bool all);
+  void DrawCell(int term_row, int term_col, const Cell& cell);
+  void DrawSizeNotice();
+  void PlaceCursor(const Viewport& view);
+  short PairFor(int fg, int bg);
+  void Redraw();
+  void Suspend();
+  void CheckEnd() const;
+  [[noreturn]] void LostTerminal() const;
+
+  screen* curses_ = nullptr;  // the curses screen, while it is up
+  bool signals_ = false;      // our signal handlers are in
+  bool unicode_ = false;  // the locale's codeset is UTF-8: glyphs drawn as Unicode
+  bool colour_ = false;
+  int colours_ = 0;
+  bool have_modes_ = false;
+  termios modes_{};  // the terminal's modes before Open
+  int saved_stderr_ = -1;
+  std::unique_ptr<SoundOutput> sound_;
+
+  Screen screen_;             // the last screen presented
+  CursorState cursor_;        // and its cursor
+  bool have_screen_ = false;  // a screen has been presented
+  bool in_sync_ = false;      // the terminal shows screen_ as laid out in view_
+  Viewport view_;
+  bool cursor_shown_ = false;
+  std::array<wchar_t, 256> glyphs_{};
+  std::array<short, 17 * 8> pairs_{};  // colour pair of (fg + 1, bg), 0 when not yet made
+  short next_pair_ = 1;
+};
+
+}  // namespace stip

@@ -1,0 +1,93 @@
+// Keys and waits on the terminal: get_wch without waiting, poll() for every wait.
+#include <curses.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+#include "console/fault.h"
+#include "console/key_translation.h"
+#include "console/terminal_backend.h"
+
+namespace stip {
+namespace {
+
+int Milliseconds(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return static_cast<int>(std::min(std::ceil(seconds * 1000.0), static_cast<double>(INT_MAX)));
+}
+
+constexpr short kLostEvents = POLLHUP | POLLERR | POLLNVAL;
+
+}  // namespace
+
+[[noreturn]] void TerminalBackend::LostTerminal() const { throw ProgramEnd{128 + SIGHUP}; }
+
+std::optional<Key> TerminalBackend::ReadKey() {
+  CheckEnd();
+  if (curses_ == nullptr) return std::nullopt;
+  for (;;) {
+    wint_t value = 0;
+    errno = 0;
+    const int status = get_wch(&value);
+    if (status == ERR) {
+      if (errno == EIO) LostTerminal();
+      CheckEnd();
+      return std::nullopt;
+    }
+    const TerminalInput input = TranslateKey(status, value);
+    switch (input.kind) {
+      case TerminalInput::kKey: return input.key;
+      case TerminalInput::kResize: Redraw(); break;
+      case TerminalInput::kSuspend: Suspend(); break;
+      case TerminalInput::kInterrupt: throw ProgramEnd{128 + SIGINT};
+      case TerminalInput::kNothing: break;
+    }
+  }
+}
+
+void TerminalBackend::Suspend() {
+  // Curses' own SIGTSTP handler leaves the screen, stops the program and, once it goes on,
+  // puts the modes back and repaints; without that handler (SIGTSTP ignored) nothing stops.
+  raise(SIGTSTP);
+  Redraw();
+}
+
+void TerminalBackend::WaitForKey(double seconds) {
+  CheckEnd();
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&fd, 1, Milliseconds(seconds));
+  if (ready < 0) {
+    if (errno != EINTR) LostTerminal();
+    CheckEnd();  // a signal: an ending one ends here, a resize shows in the next ReadKey
+    return;
+  }
+  if (ready == 0) return;
+  if (fd.revents & kLostEvents) LostTerminal();
+  int waiting = 0;
+  // Readable with nothing to read is the end of input.
+  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0) LostTerminal();
+}
+
+void TerminalBackend::Sleep(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(std::max(seconds, 0.0)));
+  for (;;) {
+    CheckEnd();
+    const double left = std::chrono::duration<double>(until - Clock::now()).count();
+    if (left <= 0) return;
+    // No events asked: poll() wakes only for a hang-up, an error or a signal.
+    pollfd fd{STDIN_FILENO, 0, 0};
+    const int ready = poll(&fd, 1, Milliseconds(left));
+    if (ready < 0 && errno != EINTR) LostTerminal();
+    if (ready > 0 && (fd.revents & kLostEvents)) LostTerminal();
+  }
+}
+
+}  // namespace stip

@@ -1,0 +1,43 @@
+// How a screen cell looks on a terminal: the colours and attributes a cell's attribute byte
+// asks for, worked out without a terminal so that the rules can be tested as tables.
+#pragma once
+#include <cstdint>
+
+namespace stip {
+
+// Curses colour number of a PC colour 0-7 (PC 1 is blue, curses 1 is red).
+int CursesColourOfPc(int pc);
+
+struct CellStyle {
+  int fg = -1;  // curses colour number, -1 without colours
+  int bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool hidden = false;  // foreground equals background: draw a blank
+  bool operator==(const CellStyle&) const = default;
+};
+
+// The style of attribute byte `attr` on a terminal with `colours` colours (0 when it shows
+// none). Bright foregrounds are colours 8-15 where there are at least 16, else bold.
+// Without colours: reverse on a light grey background, bold for bright foregrounds.
+CellStyle StyleOfAttr(std::uint8_t attr, int colours);
+
+}  // namespace stip
+
+namespace stip {
+
+// A stand-in for a code page 437 glyph on a terminal without Unicode: either an ASCII
+// character or the letter of an alternate-character-set line piece (the acsc letters:
+// 'q' horizontal line, 'x' vertical line, 'l' top left corner, 'a' shade, ...).
+struct FallbackGlyph {
+  bool acs = false;
+  char ch = ' ';
+  bool operator==(const FallbackGlyph&) const = default;
+};
+
+// Double lines become single ones, shades a checker board, accented letters their plain
+// letter; anything else without a stand-in becomes '?'.
+FallbackGlyph FallbackGlyphOf(std::uint8_t cp437);
+
+}  // namespace stip
