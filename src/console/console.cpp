@@ -100,6 +100,8 @@ void Console::Present() {
 }
 
 Key Console::PollKey() {
+  // Drawing since the last poll means the program is busy, not idle.
+  if (dirty_) idle_polls_ = 0;
   Present();
   if (auto key = backend_.ReadKey()) {
     idle_polls_ = 0;

@@ -58,8 +58,8 @@ class Console {
   int PeekMonochromeMemory(int offset, Where where = Where::current());
 
   // The next waiting key or the empty key; never keeps a waiting key back. A loop that
-  // polls an idle keyboard sleeps until the next clock tick from its second empty poll on,
-  // so that idling costs next to nothing.
+  // polls an idle keyboard (two empty polls with nothing drawn between them) sleeps until
+  // a key comes or the clock ticks, so that idling costs next to nothing.
   Key PollKey();
   // Queues a tone (hz >= 37, ticks of 1/18.2065 s, kept to 1/32 tick) and returns at once.
   void PlayTone(double hz, double ticks, Where where = Where::current());
