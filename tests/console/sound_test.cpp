@@ -173,6 +173,14 @@ TEST(SoundOutput, NullDeviceTakesTonesAndStopsPromptly) {
   bool silent = true;
   ExpectQuickAndQuiet("null", &silent);
   if (silent) GTEST_SKIP() << "ALSA has no null device here";
+
+  // An hour-long tone is being played when the output goes: it stops between two pieces.
+  auto out = SoundOutput::OpenDevice("null");
+  out->Queue(440, 65535);
+  EXPECT_FALSE(out->Drain(0.05));
+  const auto start = Clock::now();
+  out.reset();
+  EXPECT_LT(SecondsSince(start), 0.5);
 }
 
 TEST(SoundOutput, SamplesReachTheDevice) {
