@@ -68,8 +68,7 @@ struct Field {
 
 }  // namespace
 
-EditOutcome EditField(Console& console, std::string& text, int width,
-                      const std::string& initial) {
+EditOutcome EditField(Console& console, std::string& text, int width, const std::string& initial) {
   width = std::max(width, 1);
   const ScreenPos origin = console.CursorPosition();
   Field field;
@@ -99,8 +98,7 @@ EditOutcome EditField(Console& console, std::string& text, int width,
     console.MoveCursor(origin.row, origin.col);
     console.WriteText(field.text);
     // A full field shows the cursor one cell right of it; keep that inside the screen.
-    console.MoveCursor(origin.row,
-                       std::min(origin.col + field.insertion_point - 1, kScreenCols));
+    console.MoveCursor(origin.row, std::min(origin.col + field.insertion_point - 1, kScreenCols));
     console.ShowCursor();
 
     key = WaitForKey(console);
