@@ -62,9 +62,9 @@ struct Player {
       if (queue.closed()) return false;
       const auto left = static_cast<snd_pcm_uframes_t>(samples.size() - at);
       const snd_pcm_sframes_t n = snd_pcm_writei(pcm, samples.data() + at, left);
-      if (n >= 0) {
+      if (n > 0) {
         at += static_cast<std::size_t>(n);
-      } else if (n == -EAGAIN) {
+      } else if (n == 0 || n == -EAGAIN) {
         snd_pcm_wait(pcm, kWaitMillis);
       } else if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0) {
         broken = true;

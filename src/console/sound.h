@@ -22,8 +22,9 @@ class SoundOutput {
   virtual void Queue(double hz, double ticks) = 0;
   // Whether this output discards every tone (no device could be opened).
   virtual bool IsSilent() const { return false; }
-  // Waits at most `timeout_seconds` until every tone taken so far has been handed to the
-  // device; true when it was. For tools and tests: the game never waits for its sound.
+  // Waits at most `timeout_seconds` until every tone taken so far has been written to the
+  // device (or dropped, should the device fail); true when it was. For tools and tests: the
+  // game never waits for its sound.
   virtual bool Drain(double timeout_seconds) = 0;
   // Opens the default sound device, or a silent output when there is none.
   static std::unique_ptr<SoundOutput> OpenDefault();
