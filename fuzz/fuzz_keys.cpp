@@ -72,13 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i + 5 <= size; i += 5) {
     wint_t value = 0;
     for (int k = 0; k < 4; ++k) value |= static_cast<wint_t>(data[i + 1 + k]) << (8 * k);
-    int status = 0;
-    switch (data[i] % 4) {
-      case 0: status = OK; break;
-      case 1: status = KEY_CODE_YES; break;
-      case 2: status = ERR; break;
-      default: status = static_cast<int>(value ^ 0x5A5A5A5Au); break;
-    }
+    // Mostly the statuses get_wch gives, now and then any int at all.
+    const int statuses[] = {OK, KEY_CODE_YES, ERR, static_cast<int>(value ^ 0x5A5A5A5Au)};
+    const int status = statuses[data[i] % 4];
     CheckTranslation(status, value);
   }
   return 0;
