@@ -24,14 +24,16 @@ BoardGrid AllLines() {
 
 // A deterministic random source: the same numbers in every iteration.
 struct Random {
-  std::mt19937_64 gen{12345};
+  explicit Random(std::uint64_t seed = 12345) : gen(seed) {}
+  std::mt19937_64 gen;
   double Next() { return static_cast<double>(gen() >> 11) * 0x1.0p-53; }
 };
 
-// Seventy lines as two advanced players would draw them from the empty field.
+// Seventy lines as two advanced players would draw them from the empty field, from other
+// random numbers than the timed choice uses (the same ones would draw the same lines).
 BoardGrid MiddleGame() {
   BoardGrid b{};
-  Random random;
+  Random random(777);
   for (int i = 0; i < 70; ++i) {
     const stip::BoardPos m = stip::ChooseMove(
         b, 2, [&] { return random.Next(); }, nullptr);
