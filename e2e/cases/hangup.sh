@@ -1,0 +1,25 @@
+# Closing the terminal ends the program within a second, whether SIGHUP is caught or
+# ignored (then the closed terminal itself ends it).
+for hup in default ignored; do
+  if [[ $hup == ignored ]]; then
+    start_pane 80 25 "trap '' HUP; '$STIP_BIN'"
+  else
+    start_game
+  fi
+  wait_for_menu
+  pid=$(game_pid)
+  [[ -n "$pid" ]] || fail "no game process found"
+  tm kill-server
+  next_server
+  # A process that has ended but is not yet reaped (state Z) counts as gone.
+  running() { [[ "$(ps -o stat= -p "$pid" 2>/dev/null)" == [^Z]* ]]; }
+  for _ in $(seq 20); do
+    running || break
+    sleep 0.05
+  done
+  if running; then
+    ps -o pid,stat,time,cmd -p "$pid" >&2
+    kill -9 "$pid"
+    fail "the program ($hup SIGHUP) still runs a second after its terminal closed"
+  fi
+done
