@@ -52,9 +52,11 @@ std::optional<Key> TerminalBackend::ReadKey() {
 }
 
 void TerminalBackend::Suspend() {
-  // Curses' own SIGTSTP handler leaves the screen, stops the program and, once it goes on,
-  // puts the modes back and repaints; without that handler (SIGTSTP ignored) nothing stops.
-  raise(SIGTSTP);
+  // The whole job stops, so that a shell script that started the game stops with it. In this
+  // process curses' own SIGTSTP handler leaves the screen first and, once the job goes on,
+  // puts the modes back and repaints. Where SIGTSTP was ignored from the start, or the job
+  // has no shell to go back to, nothing stops.
+  kill(0, SIGTSTP);
   Redraw();
 }
 
