@@ -10,7 +10,7 @@ Key ComputerStep(Program& p, MatchState& m) {
   if (!m.MoveChosen) {
     ++m.PauseCount;
     con.Wait(0.05);
-    if (m.PauseCount == 4) {
+    if (m.PauseCount >= 4) {
       ChooseComputerMove(p);
       m.MoveChosen = true;
       m.PauseCount = 0;
