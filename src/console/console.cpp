@@ -4,6 +4,13 @@
 #include <cstring>
 
 namespace stip {
+namespace {
+
+// The clock tick a time falls in. A time on a tick boundary, whose product with the tick
+// rate may fall a hair short of the whole number, counts as that tick.
+double TickOf(double seconds) { return std::floor(seconds * kTicksPerSecond + 1e-6); }
+
+}  // namespace
 
 Console::Console(Backend& backend) : backend_(backend) { screen_.Fill(Cell{' ', attr_}); }
 
@@ -111,7 +118,7 @@ Key Console::PollKey() {
     // The caller is idling: sleep until a key comes or the clock ticks, whatever the
     // caller may be waiting for, a blink or a pause, changes only on a tick.
     const double now = backend_.SecondsSinceMidnight();
-    const double next_tick = (std::floor(now * kTicksPerSecond) + 1.0) / kTicksPerSecond;
+    const double next_tick = (TickOf(now) + 1.0) / kTicksPerSecond;
     backend_.WaitForKey(next_tick - now + 0.0005);
     if (auto key = backend_.ReadKey()) {
       idle_polls_ = 0;
@@ -136,7 +143,7 @@ void Console::Wait(double seconds, Where where) {
   Present();
   const long ticks = std::lround(seconds * kTicksPerSecond);
   if (ticks == 0) return;
-  const double start = std::floor(backend_.MonotonicSeconds() * kTicksPerSecond);
+  const double start = TickOf(backend_.MonotonicSeconds());
   const double target = (start + static_cast<double>(ticks)) / kTicksPerSecond;
   for (;;) {
     const double now = backend_.MonotonicSeconds();
@@ -148,7 +155,7 @@ void Console::Wait(double seconds, Where where) {
 double Console::ClockSeconds() {
   Present();
   const double now = backend_.SecondsSinceMidnight();
-  return std::floor(now * kTicksPerSecond) / kTicksPerSecond;
+  return TickOf(now) / kTicksPerSecond;
 }
 
 double Console::RandomFraction() {

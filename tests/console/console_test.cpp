@@ -68,6 +68,13 @@ TEST_F(ConsoleTest, WaitTakesWholeTicks) {
   EXPECT_NEAR(backend.Now() - t1, 18 / kTicksPerSecond, 1 / kTicksPerSecond);
 }
 
+TEST_F(ConsoleTest, BackToBackWaitsKeepTheClockMoving) {
+  for (int i = 1; i <= 200; ++i) {
+    con.Wait(0.05);
+    ASSERT_NEAR(backend.Now(), i / kTicksPerSecond, 1e-6) << "after wait " << i;
+  }
+}
+
 TEST_F(ConsoleTest, ClockAdvancesInTicksAndPassesMidnight) {
   VirtualBackend late(86400.0 - 0.01);
   Console c(late);
