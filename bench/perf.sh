@@ -48,8 +48,11 @@ for ((i = 0; i < runs; i++)); do
   c0=$(cpu_ticks "$pid"); sleep 10; c1=$(cpu_ticks "$pid")
   idle+=("$(echo "($c1 - $c0) * 100 / $hz / 10" | bc -l)")
   # Two humans with default names: the board screen and a blinking cursor.
-  tm send-keys -t g 1 n Enter n Enter
-  wait_for "Geef Uw keuze"
+  tm send-keys -t g 1; wait_for "Speler 1: ..............."
+  tm send-keys -t g n; wait_for "Speler 1: Wat is Uw naam?"
+  tm send-keys -t g Enter; wait_for "Speler 2: ..............."
+  tm send-keys -t g n; wait_for "Speler 2: Wat is Uw naam?"
+  tm send-keys -t g Enter; wait_for "Geef Uw keuze"
   sleep 0.5
   b0=$(stat -c %s "$work/out"); c0=$(cpu_ticks "$pid")
   sleep 10
