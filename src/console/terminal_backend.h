@@ -53,7 +53,7 @@ class TerminalBackend : public Backend {
  private:
   void ChooseLocale();
   void StartCurses();
-  void DefineHomeEndKeys();
+  void DefineCommonKeys();
   void Draw(bool all);
   void DrawCell(int term_row, int term_col, const Cell& cell);
   void DrawSizeNotice();
@@ -66,7 +66,7 @@ class TerminalBackend : public Backend {
 
   screen* curses_ = nullptr;  // the curses screen, while it is up
   bool signals_ = false;      // our signal handlers are in
-  bool unicode_ = false;  // the locale's codeset is UTF-8: glyphs drawn as Unicode
+  bool unicode_ = false;      // the locale's codeset is UTF-8: glyphs drawn as Unicode
   bool colour_ = false;
   int colours_ = 0;
   bool have_modes_ = false;

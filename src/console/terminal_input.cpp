@@ -42,11 +42,18 @@ std::optional<Key> TerminalBackend::ReadKey() {
     }
     const TerminalInput input = TranslateKey(status, value);
     switch (input.kind) {
-      case TerminalInput::kKey: return input.key;
-      case TerminalInput::kResize: Redraw(); break;
-      case TerminalInput::kSuspend: Suspend(); break;
-      case TerminalInput::kInterrupt: throw ProgramEnd{128 + SIGINT};
-      case TerminalInput::kNothing: break;
+      case TerminalInput::kKey:
+        return input.key;
+      case TerminalInput::kResize:
+        Redraw();
+        break;
+      case TerminalInput::kSuspend:
+        Suspend();
+        break;
+      case TerminalInput::kInterrupt:
+        throw ProgramEnd{128 + SIGINT};
+      case TerminalInput::kNothing:
+        break;
     }
   }
 }

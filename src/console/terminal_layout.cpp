@@ -22,8 +22,8 @@ Viewport ViewportFor(int term_rows, int term_cols) {
 }
 
 std::string SizeNoticeText() {
-  return "Het venster is te klein: maak het minstens " + std::to_string(kMinTerminalCols) +
-         " x " + std::to_string(kMinTerminalRows) + " tekens groot.";
+  return "Het venster is te klein: maak het minstens " + std::to_string(kMinTerminalCols) + " x " +
+         std::to_string(kMinTerminalRows) + " tekens groot.";
 }
 
 std::vector<std::string> SizeNoticeLines(int term_cols) {

@@ -9,10 +9,10 @@
 namespace stip {
 
 struct TerminalRescue {
-  int tty_fd = -1;              // the terminal whose modes are put back
-  termios modes{};              // its modes before the screen came up
-  std::string_view reset;       // bytes that leave the screen and show the cursor again
-  int saved_stderr = -1;        // descriptor of the original stderr, or -1
+  int tty_fd = -1;         // the terminal whose modes are put back
+  termios modes{};         // its modes before the screen came up
+  std::string_view reset;  // bytes that leave the screen and show the cursor again
+  int saved_stderr = -1;   // descriptor of the original stderr, or -1
 };
 
 // Installs the handlers; an ending signal that was ignored stays ignored. `rescue` is

@@ -61,14 +61,21 @@ FallbackGlyph FallbackGlyphOf(std::uint8_t b) {
   if (b >= 179 && b <= 218) return {true, kLinePieces[b - 179]};
   if (b >= 219 && b <= 223) return {true, '0'};
   switch (b) {
-    case 241: return {true, 'g'};  // plus-minus
-    case 242: return {true, 'z'};  // greater or equal
-    case 243: return {true, 'y'};  // less or equal
-    case 248: return {true, 'f'};  // degree
+    case 241:
+      return {true, 'g'};  // plus-minus
+    case 242:
+      return {true, 'z'};  // greater or equal
+    case 243:
+      return {true, 'y'};  // less or equal
+    case 248:
+      return {true, 'f'};  // degree
     case 249:
-    case 250: return {true, '~'};  // bullet
-    case 254: return {false, '#'};
-    default: return {false, '?'};
+    case 250:
+      return {true, '~'};  // bullet
+    case 254:
+      return {false, '#'};
+    default:
+      return {false, '?'};
   }
 }
 

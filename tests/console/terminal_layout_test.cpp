@@ -35,10 +35,9 @@ TEST(TerminalLayout, SizeNoticeFitsTheTerminal) {
                                      "Het venster is te klein: maak het",
                                      "minstens 80 x 24 tekens groot.",
                                  }));
-  EXPECT_EQ(SizeNoticeLines(6), (std::vector<std::string>{"Het", "venste", "r is", "te",
-                                                          "klein:", "maak", "het", "minste",
-                                                          "ns 80", "x 24", "tekens",
-                                                          "groot."}));
+  EXPECT_EQ(SizeNoticeLines(6),
+            (std::vector<std::string>{"Het", "venste", "r is", "te", "klein:", "maak", "het",
+                                      "minste", "ns 80", "x 24", "tekens", "groot."}));
   for (int cols = 1; cols < 80; ++cols) {
     for (const std::string& line : SizeNoticeLines(cols)) {
       EXPECT_LE(static_cast<int>(line.size()), cols) << cols;
