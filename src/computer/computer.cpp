@@ -92,7 +92,12 @@ bool FindClosingLine(const BoardGrid& board, const std::function<void()>& blink,
 // One random line slot: two numbers, the row's first. A number outside 0 <= x < 1 from a
 // faulty source is held to the nearest end of the range, so the slot stays in the field.
 BoardPos DrawRandomSlot(const std::function<double()>& random) {
-  const auto pick = [&](int n) { return std::clamp(static_cast<int>(n * random()), 0, n - 1); };
+  const auto pick = [&](int n) {
+    const double x = random();
+    if (!(x > 0.0)) return 0;  // also NaN
+    if (x >= 1.0) return n - 1;
+    return std::min(static_cast<int>(n * x), n - 1);
+  };
   const int r = 2 + pick(15);
   const int c = (r % 2 == 0) ? 2 * (1 + pick(13)) + 1 : 2 * (1 + pick(14));
   return {r, c};

@@ -263,5 +263,18 @@ TEST(ChooseMoveTest, FullFieldGivesNoMoveWithoutDrawing) {
   EXPECT_EQ(calls, 0);
 }
 
+// A source that strays out of 0 <= r < 1 still gives a slot of the field, at the nearest end.
+TEST(ChooseMoveTest, StrayRandomNumbersStayInTheField) {
+  EXPECT_EQ(ChooseMove(
+                BoardGrid{}, 2, [] { return 1.0; }, nullptr),
+            (BoardPos{16, 27}));
+  EXPECT_EQ(ChooseMove(
+                BoardGrid{}, 2, [] { return -3.0; }, nullptr),
+            (BoardPos{2, 3}));
+  EXPECT_EQ(ChooseMove(
+                BoardGrid{}, 2, [] { return 1e300; }, nullptr),
+            (BoardPos{16, 27}));
+}
+
 }  // namespace
 }  // namespace stip::test
