@@ -75,7 +75,9 @@ void SetTerminalResetText(std::string_view reset) {
   const sig_atomic_t armed = rescue_armed;
   rescue_armed = 0;
   rescue_state.reset_len = std::min(reset.size(), sizeof rescue_state.reset - 1);
-  std::memcpy(rescue_state.reset, reset.data(), rescue_state.reset_len);
+  if (rescue_state.reset_len > 0) {
+    std::memcpy(rescue_state.reset, reset.data(), rescue_state.reset_len);
+  }
   rescue_armed = armed;
 }
 
