@@ -42,5 +42,9 @@ int main(int argc, char** argv) {
     backend.Restore();
     std::fprintf(stderr, "stippelveld: %s\n", e.what());
     return 1;
+  } catch (...) {
+    backend.Restore();
+    std::fputs("stippelveld: onverwachte fout\n", stderr);
+    return 1;
   }
 }

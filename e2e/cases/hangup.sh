@@ -9,7 +9,7 @@ for hup in default ignored; do
   wait_for_menu
   pid=$(game_pid)
   [[ -n "$pid" ]] || fail "no game process found"
-  tm kill-server
+  tm kill-session -t "$E2E_SESSION"
   next_server
   # A process that has ended but is not yet reaped (state Z) counts as gone.
   running() { [[ "$(ps -o stat= -p "$pid" 2>/dev/null)" == [^Z]* ]]; }
