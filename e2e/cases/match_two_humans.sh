@@ -20,7 +20,7 @@ text_at_is 2 5 "STIPPELVELD" || fail "title box"
 # Player 1 draws the top of the first box: the cursor starts on it.
 send Enter
 wait_for_text_at 23 4 "(2) Speler 2..: Geef Uw keuze"
-text_at_is 5 8 "────" || text_at_is 5 8 "════" || fail "the line at row 5, columns 8-11"
+[[ "$(screen_text 5 8 4)" =~ ^(────|════)$ ]] || fail "the line at row 5, columns 8-11"
 # Player 2: Down goes to the left side of the box.
 send Down Enter
 wait_for_text_at 23 4 "(1) Ann.......: "
