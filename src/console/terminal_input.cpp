@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "console/fault.h"
 #include "console/key_translation.h"
@@ -59,12 +60,21 @@ std::optional<Key> TerminalBackend::ReadKey() {
 }
 
 void TerminalBackend::Suspend() {
-  // The whole job stops, so that a shell script that started the game stops with it. In this
-  // process curses' own SIGTSTP handler leaves the screen first and, once the job goes on,
-  // puts the modes back and repaints. Where SIGTSTP was ignored from the start, or the job
-  // has no shell to go back to, nothing stops.
-  kill(0, SIGTSTP);
-  Redraw();
+  struct sigaction curses_handler {};
+  sigaction(SIGTSTP, nullptr, &curses_handler);
+  if (curses_handler.sa_handler == SIG_IGN) return;  // started without job control
+  // Leave the screen before anything stops, so that the shell's "Stopped" lands on the
+  // normal screen; then the whole job stops, a shell script that started the game with it.
+  def_prog_mode();
+  endwin();
+  std::fflush(stdout);
+  struct sigaction stop {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, nullptr);
+  kill(0, SIGTSTP);  // returns once the job goes on (at once where no shell can resume it)
+  sigaction(SIGTSTP, &curses_handler, nullptr);
+  Redraw();  // the first refresh after endwin puts the program's modes back
 }
 
 void TerminalBackend::WaitForKey(double seconds) {
