@@ -11,7 +11,9 @@ capture | grep -q "░" && fail "the screen still shows beside the notice"
 
 tm resize-window -t "$E2E_SESSION" -x 80 -y 24
 wait_for_menu
-text_at_is 24 27 "Stippelveld 1.0" || text_at_is 24 1 "░░░░" || fail "row 24 not shown"
+text_at_is 1 1 "░░░░" || fail "row 1 not at the top"
+text_at_is 23 4 "╚══" || fail "row 23 not shown"
+text_at_is 24 1 "░░░░" || fail "row 24 not shown"
 
 tm resize-window -t "$E2E_SESSION" -x 100 -y 30
 wait_for_menu 17 41
