@@ -9,7 +9,8 @@ game=$(realpath "${1:-build/stippelveld}")
 runs=${2:-3}
 sock="stipperf$$"
 work=$(mktemp -d)
-trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=""
+trap '[ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null; tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
 hz=$(getconf CLK_TCK)
 
@@ -33,7 +34,12 @@ game_pid() {
   script_pid=$(tm display -p -t g '#{pane_pid}')
   pgrep -P "$script_pid" -f stippelveld | head -n1
 }
-stop_game() { tm kill-server 2>/dev/null || true; sleep 0.2; }
+stop_game() {  # ends the game (SIGTERM restores its terminal), then the tmux server
+  kill -TERM "$1" 2>/dev/null || true
+  local deadline=$((SECONDS + 5))
+  while kill -0 "$1" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
+  tm kill-server 2>/dev/null || true
+}
 
 declare -a idle turn startup toggle full peak
 for ((i = 0; i < runs; i++)); do
@@ -61,7 +67,7 @@ for ((i = 0; i < runs; i++)); do
   # The slot toggles when more than 0.1 s passed: every second clock tick, 9.1 times a second.
   toggle+=("$(echo "($b1 - $b0) / (10 * 18.2065 / 2)" | bc -l)")
   peak+=("$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")")
-  stop_game
+  stop_game "$pid"
 done
 
 printf 'runs: %d (medians)\n' "$runs"

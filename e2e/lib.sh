@@ -162,3 +162,21 @@ expect_terminal_restored() {
   wait_until "the terminal modes back (alternate, cursor, keypad cursor, keypad = $(pane_modes))" \
     modes_restored
 }
+
+# From the main menu: starts a match setup (key 1).
+begin_setup() {
+  wait_for_menu
+  send 1
+}
+# Answers the setup for player `n`: "j" (the computer plays it) or "n" and a name (which
+# may be empty), each key sent once its question is on the screen.
+setup_player() {
+  local n=$1 answer=$2 name=${3:-}
+  wait_for_text "Speler $n: ............... COMPUTER? (J/N)"
+  send "$answer"
+  if [[ $answer == [nN] ]]; then
+    wait_for_text "Speler $n: Wat is Uw naam?"
+    [[ -n $name ]] && send -l "$name"
+    send Enter
+  fi
+}

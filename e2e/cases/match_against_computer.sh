@@ -2,15 +2,9 @@
 # every computer move says "Dit is mijn keuze !!!" and adds exactly one line, and a box left
 # with three sides is taken by the computer, which then moves again.
 start_game
-wait_for_menu
-send 1
-wait_for_text "Speler 1: ............... COMPUTER? (J/N)"
-send n
-wait_for_text "Speler 1: Wat is Uw naam?"
-send -l Piet
-send Enter
-wait_for_text "Speler 2: ............... COMPUTER? (J/N)"
-send j
+begin_setup
+setup_player 1 n Piet
+setup_player 2 j
 wait_for_text_at 20 31 "Kies het spelniveau"
 text_at_is 15 33 "1. Beginners" || fail "level choice 1"
 text_at_is 16 33 "2. Gevorderden" || fail "level choice 2"

@@ -1,17 +1,9 @@
 # Two people play from the main menu: lines appear at their cells, a closed box gets its
 # owner's digit and score, the same player moves again, Escape returns to the menu.
 start_game
-wait_for_menu
-send 1
-wait_for_text "Speler 1: ............... COMPUTER? (J/N)"
-send n
-wait_for_text "Speler 1: Wat is Uw naam?"
-send -l Ann
-send Enter
-wait_for_text "Speler 2: ............... COMPUTER? (J/N)"
-send n
-wait_for_text "Speler 2: Wat is Uw naam?"
-send Enter
+begin_setup
+setup_player 1 n Ann
+setup_player 2 n
 wait_for_text_at 23 4 "(1) Ann.......: Geef Uw keuze"
 text_at_is 23 46 "Ann......:  0" || fail "player 1's score section"
 text_at_is 23 64 "Speler 2.:  0" || fail "player 2's score section"
