@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -180,22 +181,29 @@ TEST_F(MatchTest, ComputerTurnPausesChoosesAndPressesEnterOnTheTarget) {
   // Box (3, 3) has three sides: the computer closes it with the slot under the cursor.
   s.Board[3][2] = s.Board[3][4] = s.Board[4][3] = 1;
   std::vector<Key> keys_given;
-  for (int pass = 1; pass <= 3; ++pass) {
+  std::vector<long> pass_ticks;  // clock ticks each pass took
+  const auto step = [&] {
+    const double before = rig.backend.Now();
     keys_given.push_back(ComputerStep(rig.program, m));
+    pass_ticks.push_back(std::lround((rig.backend.Now() - before) * kTicksPerSecond));
+  };
+  for (int pass = 1; pass <= 3; ++pass) {
+    step();
     EXPECT_FALSE(m.MoveChosen);
     EXPECT_EQ(rig.Text(23, 20, 21), std::string(21, ' '));
   }
-  keys_given.push_back(ComputerStep(rig.program, m));
+  step();
   EXPECT_EQ(s.ComputerMove, (BoardPos{2, 3}));
   EXPECT_EQ(rig.Text(23, 20, 21), "Dit is mijn keuze !!!");
-  while (keys_given.back() != keys::Enter && keys_given.size() < 20) {
-    keys_given.push_back(ComputerStep(rig.program, m));
-  }
+  while (keys_given.back() != keys::Enter && keys_given.size() < 20) step();
   // Three pauses, the choice (whose pass already rests on the target), three more rests,
-  // then Enter: about twelve ticks in all.
+  // then Enter.
   std::vector<Key> expected(6, keys::None);
   expected.push_back(keys::Enter);
   EXPECT_EQ(keys_given, expected);
+  // A pause is one tick; the choosing pass pauses, rests and waits after its key; every
+  // pass on the target rests one tick and waits one: twelve ticks in all.
+  EXPECT_EQ(pass_ticks, (std::vector<long>{1, 1, 1, 3, 2, 2, 2}));
   EXPECT_FALSE(m.MoveChosen);
   EXPECT_EQ(rig.backend.tones().size(), 0u) << "no steps, no clicks";
 }
@@ -223,6 +231,14 @@ TEST_F(MatchTest, ComputerWalksToItsLineClicksEachStepAndTakesAnExtraTurn) {
   EXPECT_EQ(choices, 2) << "the computer chose again";
   EXPECT_EQ(rig.TonesOf(1250), 1);
   EXPECT_GT(rig.TonesOf(1000), 10);
+  // The cursor travels one step per tick.
+  std::vector<double> clicks;
+  for (const RecordedTone& t : rig.backend.tones()) {
+    if (t.hz == 1000) clicks.push_back(t.at);
+  }
+  for (std::size_t i = 1; i < clicks.size(); ++i) {
+    EXPECT_EQ(std::lround((clicks[i] - clicks[i - 1]) * kTicksPerSecond), 1) << "step " << i;
+  }
   EXPECT_EQ(rig.Beeps(), 0);
   EXPECT_EQ(rig.Text(23, 4, 16), "(1) COMPUTER..: ") << "the turn line is written again";
   EXPECT_EQ(rig.Text(18, 67, 6), "│  1  ") << "the box's left side was passed over";
