@@ -22,16 +22,16 @@ void ErrorHandler(Program& p, const Fault& fault) {
   s.HandlingFault = false;
 }
 
-void RunGuardedStep(Program& p, const std::function<void()>& step) {
+void RunGuardedStep(Program& p, const std::function<void()>& step, std::source_location where) {
   std::optional<Fault> fault;
   try {
     step();
   } catch (const Fault& f) {
     fault = f;
   } catch (const std::bad_alloc&) {
-    fault = MakeFault(fault_code::kOutOfMemory);
+    fault = MakeFault(fault_code::kOutOfMemory, where);
   } catch (const std::exception&) {
-    fault = MakeFault(fault_code::kInternal);
+    fault = MakeFault(fault_code::kInternal, where);
   }
   if (!fault) return;
   ErrorHandler(p, *fault);

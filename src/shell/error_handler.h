@@ -1,6 +1,7 @@
 // The program-wide fault handler: reports a fault on row 25 and lets the program go on.
 #pragma once
 #include <functional>
+#include <source_location>
 
 #include "console/fault.h"
 #include "shell/program.h"
@@ -13,8 +14,11 @@ namespace stip {
 void ErrorHandler(Program& p, const Fault& fault);
 
 // Runs one step of the program. A fault or a failure that escapes it abandons the rest of the
-// step and is reported; the report is shown again under the next main menu.
-void RunGuardedStep(Program& p, const std::function<void()>& step);
+// step and is reported; the report is shown again under the next main menu. A failure that
+// carries no place of its own (exhausted memory, any other error) is placed at the line that
+// ran the step.
+void RunGuardedStep(Program& p, const std::function<void()>& step,
+                    std::source_location where = std::source_location::current());
 
 // Raises code 242 when the program's texts or arrays no longer hold what they may hold: a
 // Board cell other than a drawn or empty line slot, or a player name that is not 8 long.

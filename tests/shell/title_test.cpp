@@ -1,8 +1,15 @@
+#include "shell/title.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "shell/error_handler.h"
 #include "shell/shell.h"
-#include "shell/title.h"
 #include "support/rig.h"
 
 namespace stip {
@@ -91,9 +98,9 @@ TEST(MainMenu, OtherKeysBeepOnceEachAndChangeNothing) {
   RunMenu(rig, {});
   const Screen before = rig.screen();
   rig.backend.ClearTones();
-  const std::vector<Key> refused = {Key::Char('a'), Key::Char('3'), keys::Enter, keys::Escape,
-                                    keys::Up,       keys::PgDn,     keys::F(1),  keys::F(10),
-                                    Key::Char('0')};
+  const std::vector<Key> refused = {Key::Char('a'), Key::Char('3'), keys::Enter,
+                                    keys::Escape,   keys::Up,       keys::PgDn,
+                                    keys::F(1),     keys::F(10),    Key::Char('0')};
   rig.backend.Press(refused);
   RunUntilScriptEnds([&] {
     // MainMenu redraws its screen; the keys come after it waits.
@@ -144,6 +151,64 @@ TEST(Program, EscapeFromTheSetupComesBackToTheMenuWithoutAMatch) {
   EXPECT_EQ(rig.Beeps(), 0);
 }
 
+// One pass of the main loop that leaves the setup or the level choice by Escape: the reset
+// values stand and no match is started (a match would wait for keys the script lacks).
+TEST(MainLoop, EscapeFromTheSetupOrTheLevelResetsScoreAndLevelAndPlaysNoMatch) {
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    int row;  // a row that shows where the pass stopped
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"AtFirstQuestion",
+       {Key::Char('1'), keys::Escape},
+       14,
+       "               Speler 1: ............... COMPUTER? (J/N)"},
+      {"InSecondField",
+       {Key::Char('1'), Key::Char('n'), keys::Enter, Key::Char('N'), keys::Escape},
+       16,
+       "               Speler 2: Wat is Uw naam?"},
+      {"AtTheLevel",
+       {Key::Char('1'), Key::Char('J'), Key::Char('N'), keys::Enter, keys::Escape},
+       20,
+       "                          Kies het spelniveau"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    InitScreen(rig.program);
+    InstallErrorTrap(rig.program);
+    rig.state.Score = {0, 5, 7};
+    rig.state.Level = 2;
+    rig.backend.Press(c.keys);
+    MainLoopPass(rig.program);
+    EXPECT_EQ(rig.state.AbortFlag, 1) << c.name;
+    EXPECT_EQ(rig.state.Level, 0) << c.name;
+    EXPECT_EQ(rig.state.Score[1], 0) << c.name;
+    EXPECT_EQ(rig.state.Score[2], 0) << c.name;
+    EXPECT_EQ(rig.state.QuitFlag, 0) << c.name;
+    EXPECT_EQ(rig.Text(c.row, 5, static_cast<int>(c.text.size())), c.text) << c.name;
+    EXPECT_EQ(rig.Row(2), kTitleRows[1]) << c.name << ": no board drawn";
+    EXPECT_EQ(rig.backend.PendingKeys(), 0u) << c.name;
+  }
+}
+
+TEST(MainLoop, EveryPassClearsTheAbortFlagAndNineSetsTheQuitFlag) {
+  Rig rig;
+  InitScreen(rig.program);
+  InstallErrorTrap(rig.program);
+  rig.state.AbortFlag = 1;
+  rig.backend.Press({Key::Char('2'), keys::Escape});
+  MainLoopPass(rig.program);
+  EXPECT_EQ(rig.state.AbortFlag, 0);
+  EXPECT_EQ(rig.state.QuitFlag, 0);
+  EXPECT_EQ(rig.Text(3, 5, 24), " INSTRUKTIES STIPPELVELD") << "choice 2 shows the instructions";
+  rig.backend.Press(Key::Char('9'));
+  MainLoopPass(rig.program);
+  EXPECT_EQ(rig.state.MenuChoice, 9);
+  EXPECT_EQ(rig.state.QuitFlag, 1);
+}
+
 TEST(FaultHandler, ReportsOnRow25AndAShortReportLeavesTheLongOnesTail) {
   Rig rig;
   RunMenu(rig, {});
@@ -172,12 +237,43 @@ TEST(FaultHandler, AConsoleFaultIsReportedAndTheProgramGoesOn) {
 TEST(FaultHandler, AFailureEscapingAStepIsReportedUnderTheNextMenu) {
   Rig rig;
   RunMenu(rig, {});
+  const int line = __LINE__ + 1;
   RunGuardedStep(rig.program, [] { throw std::runtime_error("broken"); });
-  EXPECT_EQ(rig.Text(25, 1, 16), "Fout 51 op adres");
+  const std::string report = "Fout 51 op adres " + std::to_string(line) + " ";
+  EXPECT_EQ(rig.Text(25, 1, static_cast<int>(report.size())), report)
+      << "placed at the line that ran the step";
   rig.backend.Press(Key::Char('9'));
   MainMenu(rig.program);
-  EXPECT_EQ(rig.Text(25, 1, 16), "Fout 51 op adres") << "the menu redraw keeps the report visible";
+  EXPECT_EQ(rig.Text(25, 1, static_cast<int>(report.size())), report)
+      << "the menu redraw keeps the report visible";
   EXPECT_EQ(rig.Row(2), kTitleRows[1]);
+}
+
+TEST(FaultHandler, EachKindOfEscapingFailureCarriesItsCode) {
+  struct Case {
+    std::function<void()> step;
+    std::string report;  // from column 1 of row 25; "@" stands for the line of the step's call
+  };
+  const std::vector<Case> cases = {
+      {[] { throw std::bad_alloc(); }, "Fout 7 op adres @ "},
+      {[] { throw std::logic_error("x"); }, "Fout 51 op adres @ "},
+      {[] {
+         throw Fault{6, 4321};
+       },
+       "Fout 6 op adres 4321 "},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    RunMenu(rig, {});
+    const int line = __LINE__ + 1;
+    RunGuardedStep(rig.program, c.step);
+    std::string report = c.report;
+    if (const auto at = report.find('@'); at != std::string::npos) {
+      report.replace(at, 1, std::to_string(line));
+    }
+    EXPECT_EQ(rig.Text(25, 1, static_cast<int>(report.size())), report);
+    EXPECT_EQ(rig.Row(24), kTitleRows[23]) << "the screen above row 25 is untouched";
+  }
 }
 
 TEST(FaultHandler, DamagedStorageEndsTheProgramAtOnceWithoutAMessage) {
@@ -189,6 +285,11 @@ TEST(FaultHandler, DamagedStorageEndsTheProgramAtOnceWithoutAMessage) {
   EXPECT_EQ(rig.screen(), before);
   rig.state.Board[3][3] = 0;
   EXPECT_NO_THROW(CheckStorage(rig.program));
+  for (const char* name : {"Piet", "Speler 10"}) {  // a name is always 8 characters
+    rig.state.PlayerName[2] = name;
+    EXPECT_THROW(CheckStorage(rig.program), ProgramEnd) << name;
+  }
+  EXPECT_EQ(rig.screen(), before);
 }
 
 TEST(FaultHandler, BeforeTheTrapIsInstalledAFaultEndsTheProgram) {
