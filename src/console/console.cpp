@@ -158,9 +158,7 @@ double Console::ClockSeconds() {
   return TickOf(now) / kTicksPerSecond;
 }
 
-double Console::RandomFraction() {
-  return static_cast<double>(random_() >> 11) * 0x1.0p-53;
-}
+double Console::RandomFraction() { return static_cast<double>(random_() >> 11) * 0x1.0p-53; }
 
 void Console::SeedRandom(double seed) {
   std::uint64_t bits = 0;

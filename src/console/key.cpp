@@ -24,27 +24,43 @@ std::string Key::Name() const {
   if (kind_ == kNone) return "none";
   if (kind_ == kChar) {
     switch (code_) {
-      case 8: return "Backspace";
-      case 9: return "Tab";
-      case 13: return "Enter";
-      case 27: return "Escape";
-      default: break;
+      case 8:
+        return "Backspace";
+      case 9:
+        return "Tab";
+      case 13:
+        return "Enter";
+      case 27:
+        return "Escape";
+      default:
+        break;
     }
     if (code_ >= 32 && code_ < 127) return std::string("'") + static_cast<char>(code_) + "'";
     return "char " + std::to_string(code_);
   }
   switch (code_) {
-    case 72: return "Up";
-    case 80: return "Down";
-    case 75: return "Left";
-    case 77: return "Right";
-    case 71: return "Home";
-    case 79: return "End";
-    case 82: return "Ins";
-    case 83: return "Del";
-    case 73: return "PgUp";
-    case 81: return "PgDn";
-    default: break;
+    case 72:
+      return "Up";
+    case 80:
+      return "Down";
+    case 75:
+      return "Left";
+    case 77:
+      return "Right";
+    case 71:
+      return "Home";
+    case 79:
+      return "End";
+    case 82:
+      return "Ins";
+    case 83:
+      return "Del";
+    case 73:
+      return "PgUp";
+    case 81:
+      return "PgDn";
+    default:
+      break;
   }
   if (code_ >= 59 && code_ <= 68) return "F" + std::to_string(code_ - 58);
   return "scan " + std::to_string(code_);

@@ -6,7 +6,8 @@ namespace stip {
 
 std::string Screen::Text(int row, int col, int len) const {
   std::string out;
-  for (int c = col; c < col + len && c <= kScreenCols; ++c) AppendUtf8(out, Cp437ToUnicode(at(row, c).ch));
+  for (int c = col; c < col + len && c <= kScreenCols; ++c)
+    AppendUtf8(out, Cp437ToUnicode(at(row, c).ch));
   return out;
 }
 
@@ -23,7 +24,8 @@ std::string Screen::ToString() const {
 
 std::string Screen::Attrs(int row, int col, int len) const {
   std::string out;
-  for (int c = col; c < col + len && c <= kScreenCols; ++c) out.push_back(static_cast<char>(at(row, c).attr));
+  for (int c = col; c < col + len && c <= kScreenCols; ++c)
+    out.push_back(static_cast<char>(at(row, c).attr));
   return out;
 }
 

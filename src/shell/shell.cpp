@@ -28,7 +28,7 @@ void InitScreen(Program& p) {
   con.MoveCursor(1, 1);
   con.WriteText("H");
   s.DisplayKind = con.PeekMonochromeMemory(0) == con.ReadScreenChar(1, 1) ? DisplayKindT::Monochrome
-                                                                           : DisplayKindT::Colour;
+                                                                          : DisplayKindT::Colour;
   s.ColourScheme =
       s.DisplayKind == DisplayKindT::Monochrome ? kMonochromeDisplayScheme : kColourDisplayScheme;
   con.SetColour(7, 0);

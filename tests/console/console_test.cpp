@@ -52,9 +52,7 @@ TEST_F(ConsoleTest, OutOfRangeArgumentsRaiseFaultsThatWriteNothing) {
   EXPECT_TRUE(backend.tones().empty());
 }
 
-TEST_F(ConsoleTest, WithoutATrapAFaultIsThrown) {
-  EXPECT_THROW(con.MoveCursor(0, 0), Fault);
-}
+TEST_F(ConsoleTest, WithoutATrapAFaultIsThrown) { EXPECT_THROW(con.MoveCursor(0, 0), Fault); }
 
 TEST_F(ConsoleTest, WaitTakesWholeTicks) {
   const double t0 = backend.Now();
