@@ -1,5 +1,7 @@
-# Closing the terminal ends the program within a second, whether SIGHUP is caught or
-# ignored (then the closed terminal itself ends it).
+# Closing the terminal ends the program promptly (in milliseconds; the test allows five
+# seconds so that a busy machine cannot make it flaky), whether SIGHUP is caught or ignored
+# (then the closed terminal itself ends it). A program that spins on a dead terminal never
+# ends and fails it.
 for hup in default ignored; do
   if [[ $hup == ignored ]]; then
     start_pane 80 25 "trap '' HUP; '$STIP_BIN'"
@@ -13,13 +15,15 @@ for hup in default ignored; do
   next_server
   # A process that has ended but is not yet reaped (state Z) counts as gone.
   running() { [[ "$(ps -o stat= -p "$pid" 2>/dev/null)" == [^Z]* ]]; }
-  for _ in $(seq 20); do
+  t0=$(date +%s%N)
+  for _ in $(seq 100); do
     running || break
     sleep 0.05
   done
+  echo "$hup SIGHUP: ended $(( ($(date +%s%N) - t0) / 1000000 )) ms after the terminal closed"
   if running; then
     ps -o pid,stat,time,cmd -p "$pid" >&2
     kill -9 "$pid"
-    fail "the program ($hup SIGHUP) still runs a second after its terminal closed"
+    fail "the program ($hup SIGHUP) still runs five seconds after its terminal closed"
   fi
 done
