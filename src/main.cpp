@@ -17,8 +17,17 @@ constexpr const char* kUsage = "Gebruik: stippelveld [--help | --version]\n";
 int main(int argc, char** argv) {
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::printf("%sStippen en hokjes voor twee spelers op een tekstscherm van 80 x 25.\n",
-                  kUsage);
+      std::printf(
+          "%s\n"
+          "Stippen en hokjes voor twee spelers, mens of computer, op een tekstscherm\n"
+          "van 80 x 25. Zonder argumenten begint het spel.\n\n"
+          "  hoofdmenu    1 spelen, 2 instrukties, 9 einde programma\n"
+          "  spel         pijltjestoetsen en Enter; Escape terug naar het hoofdmenu\n"
+          "  instrukties  PgDn en PgUp bladeren, Escape terug\n\n"
+          "  --help       deze tekst\n"
+          "  --version    de versie\n\n"
+          "Zie ook: man 6 stippelveld\n",
+          kUsage);
       return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
