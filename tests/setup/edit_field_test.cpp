@@ -64,6 +64,8 @@ struct EditCase {
   int cursor_col;         // where the text cursor stood before Enter
   std::string field;      // the field's cells before Enter, between the '#' neighbours
   int width = 8;
+  // Names the case in test output (instead of dumping its bytes).
+  friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::vector<EditCase>& Cases() {

@@ -144,6 +144,8 @@ struct EscapeCase {
   const char* name;
   std::vector<Key> keys;  // ending with the Escape
   std::string name1, name2;
+  // Names the case in test output (instead of dumping its bytes).
+  friend void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SetupEscape : public SetupTest, public ::testing::WithParamInterface<EscapeCase> {};
