@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "computer/computer.h"
-#include "match/field.h"
+#include "model/field.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/virtual_backend.h"
-#include "match/field.h"
+#include "console/virtual/virtual_backend.h"
+#include "model/field.h"
 #include "match/match.h"
-#include "shell/program.h"
+#include "model/program.h"
 
 namespace stip::bench {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "console/cp437.h"
 #include "console/key.h"
-#include "console/key_translation.h"
+#include "console/terminal/key_translation.h"
 
 namespace {
 

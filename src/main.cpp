@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/fault.h"
-#include "console/terminal_backend.h"
+#include "console/terminal/terminal_backend.h"
 #include "shell/shell.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "match/board_screen.h"
 
 namespace stip {
 namespace {
@@ -200,14 +199,6 @@ BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<doubl
   if (FindClosingLine(board, blink, move)) return move;
   if (DrawSafeLine(board, level, random, blink, move)) return move;
   return LeastLoss(board, blink);
-}
-
-void ChooseComputerMove(Program& p) {
-  GameState& s = p.state;
-  const BoardPos move = ChooseMove(
-      s.Board, s.Level, [&p] { return p.console.RandomFraction(); }, [&p] { BlinkCursor(p); });
-  s.ComputerMove = move == kNoMove ? BoardPos{s.CursorRow, s.CursorCol} : move;
-  if (p.hooks.computer_chose) p.hooks.computer_chose();
 }
 
 }  // namespace stip

@@ -3,8 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "match/field.h"
-#include "shell/program.h"
+#include "model/field.h"
 
 namespace stip {
 
@@ -17,10 +16,5 @@ inline constexpr BoardPos kNoMove{0, 0};
 // slot; for a field with every line drawn it is kNoMove, with no random number drawn.
 BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<double()>& random,
                     const std::function<void()>& blink);
-
-// Chooses the computer's line for the program's field and stores it in ComputerMove, keeping
-// the selected slot blinking while it searches; then calls hooks.computer_chose if set. On a
-// field with every line drawn ComputerMove becomes the selected slot, so no walk follows.
-void ChooseComputerMove(Program& p);
 
 }  // namespace stip

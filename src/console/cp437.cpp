@@ -129,4 +129,10 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+std::string Repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 }  // namespace stip

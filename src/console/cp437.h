@@ -21,6 +21,9 @@ std::string Utf8ToCp437(std::string_view utf8);
 // Converts code page 437 bytes to UTF-8 (for tests, tools and the terminal).
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// `s` written `n` times in a row (nothing for n <= 0).
+std::string Repeat(std::string_view s, int n);
+
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t cp);
 

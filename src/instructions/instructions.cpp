@@ -3,7 +3,7 @@
 #include <string>
 
 #include "instructions/pages.h"
-#include "shell/title.h"
+#include "model/frame.h"
 
 namespace stip {
 namespace {

@@ -1,6 +1,6 @@
 // The three pages of rules inside the title screen's frame.
 #pragma once
-#include "shell/program.h"
+#include "model/program.h"
 
 namespace stip {
 

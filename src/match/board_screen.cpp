@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
-#include "match/field.h"
+#include "model/field.h"
 
 namespace stip {
 namespace {
@@ -12,12 +12,6 @@ namespace {
 // The maker's notice in the title box: exactly 17 cells, columns 62 to 78.
 constexpr std::string_view kMakersNotice = "(c) 2026 Stippel ";
 static_assert(kMakersNotice.size() == 17);
-
-std::string Repeat(const std::string& cp437, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += cp437;
-  return out;
-}
 
 // A frame line of three sections of the given widths between `left` and `right`,
 // the sections divided by `divider`.

@@ -1,8 +1,18 @@
 // The computer's turn as keys: a pause, the choice, the walk to the chosen line, Enter.
 #include "computer/computer.h"
+#include "match/board_screen.h"
 #include "match/match.h"
 
 namespace stip {
+
+void ChooseComputerMove(Program& p) {
+  GameState& s = p.state;
+  const BoardPos move = ChooseMove(
+      s.Board, s.Level, [&p] { return p.console.RandomFraction(); }, [&p] { BlinkCursor(p); });
+  s.ComputerMove = move == kNoMove ? BoardPos{s.CursorRow, s.CursorCol} : move;
+  if (p.hooks.computer_chose) p.hooks.computer_chose();
+}
+
 
 Key ComputerStep(Program& p, MatchState& m) {
   Console& con = p.console;

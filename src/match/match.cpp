@@ -2,7 +2,7 @@
 #include "match/match.h"
 
 #include "match/board_screen.h"
-#include "match/field.h"
+#include "model/field.h"
 
 namespace stip {
 namespace {

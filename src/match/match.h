@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/key.h"
-#include "shell/program.h"
+#include "model/program.h"
 
 namespace stip {
 
@@ -50,5 +50,10 @@ void ScoreClosedBoxes(Program& p, MatchState& m);
 void ApplyTurnRule(Program& p, const MatchState& m);
 // Names the winner in the status area and waits for Escape; other keys beep.
 void ShowWinner(Program& p, MatchState& m);
+
+// Chooses the computer's line for the program's field and stores it in ComputerMove, keeping
+// the selected slot blinking while it searches; then calls hooks.computer_chose if set. On a
+// field with every line drawn ComputerMove becomes the selected slot, so no walk follows.
+void ChooseComputerMove(Program& p);
 
 }  // namespace stip

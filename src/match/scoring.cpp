@@ -2,7 +2,7 @@
 #include <string>
 
 #include "match/board_screen.h"
-#include "match/field.h"
+#include "model/field.h"
 #include "match/match.h"
 
 namespace stip {

@@ -1,6 +1,6 @@
 // Before a match: who the computer plays, the human players' names, the level.
 #pragma once
-#include "shell/program.h"
+#include "model/program.h"
 
 namespace stip {
 

@@ -4,7 +4,7 @@
 #include <source_location>
 
 #include "console/fault.h"
-#include "shell/program.h"
+#include "model/program.h"
 
 namespace stip {
 

@@ -1,7 +1,7 @@
 // The program's top level: start-up, the main loop over the menu choices, shutdown.
 #pragma once
 #include "console/console.h"
-#include "shell/program.h"
+#include "model/program.h"
 
 namespace stip {
 

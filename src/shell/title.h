@@ -1,11 +1,9 @@
 // The title screen and the main menu.
 #pragma once
-#include "shell/program.h"
+#include "model/program.h"
 
 namespace stip {
 
-// Clears the screen and draws the shaded double-line frame; leaves the Window colours set.
-void DrawScreenFrame(Program& p);
 // The title word in block letters at rows 5-9, columns 6-73, in the Window colours.
 void DrawBanner(Program& p);
 // The maker's notice at row 24, columns 27-52, bright white on black.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "computer/computer.h"
+#include "match/match.h"
 #include "computer/fixtures.h"
 #include "match/board_screen.h"
 #include "support/rig.h"

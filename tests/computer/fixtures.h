@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "match/field.h"
+#include "model/field.h"
 
 namespace stip {
 // Shows a board position as (row, col) in test failures.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
-#include "console/virtual_backend.h"
+#include "console/virtual/virtual_backend.h"
 
 namespace stip {
 namespace {

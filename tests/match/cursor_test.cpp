@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "match/field.h"
+#include "model/field.h"
 #include "match/match.h"
 #include "support/rig.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "match/field.h"
+#include "model/field.h"
 #include "support/rig.h"
 
 namespace stip {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "match/field.h"
+#include "model/field.h"
 #include "match/match.h"
 #include "support/rig.h"
 

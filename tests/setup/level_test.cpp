@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "setup/setup.h"
-#include "shell/title.h"
+#include "model/frame.h"
 #include "support/rig.h"
 
 namespace stip {

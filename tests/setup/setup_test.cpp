@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/title.h"
+#include "model/frame.h"
 #include "support/rig.h"
 
 namespace stip {

@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/virtual_backend.h"
-#include "shell/program.h"
+#include "console/virtual/virtual_backend.h"
+#include "model/program.h"
 
 namespace stip::test {
 

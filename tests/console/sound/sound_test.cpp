@@ -1,4 +1,4 @@
-#include "console/sound.h"
+#include "console/sound/sound.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <thread>
 
-#include "console/sound_queue.h"
+#include "console/sound/sound_queue.h"
 
 namespace stip {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/key_translation.h"
+#include "console/terminal/key_translation.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "console/terminal_backend.h"
-#include "console/terminal_style.h"
+#include "console/terminal/terminal_backend.h"
+#include "console/terminal/terminal_style.h"
 
 namespace stip {
 

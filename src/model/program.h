@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "match/field.h"
+#include "model/field.h"
 
 namespace stip {
 

@@ -1,4 +1,4 @@
-#include "match/field.h"
+#include "model/field.h"
 
 namespace stip {
 

@@ -1,7 +1,7 @@
 // The square-wave synthesiser: no device, no state beyond the phase the caller keeps.
 #include <cmath>
 
-#include "console/sound.h"
+#include "console/sound/sound.h"
 
 namespace stip {
 

@@ -1,4 +1,4 @@
-#include "console/terminal_layout.h"
+#include "console/terminal/terminal_layout.h"
 
 #include <gtest/gtest.h>
 

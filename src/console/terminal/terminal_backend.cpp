@@ -1,5 +1,5 @@
 // Setting up and putting back the terminal, and the clock and sound of the terminal console.
-#include "console/terminal_backend.h"
+#include "console/terminal/terminal_backend.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -18,7 +18,7 @@
 
 #include "console/cp437.h"
 #include "console/fault.h"
-#include "console/terminal_signals.h"
+#include "console/terminal/terminal_signals.h"
 
 namespace stip {
 namespace {

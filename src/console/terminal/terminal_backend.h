@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "console/backend.h"
-#include "console/sound.h"
-#include "console/terminal_layout.h"
+#include "console/sound/sound.h"
+#include "console/terminal/terminal_layout.h"
 
 struct screen;  // the curses screen
 

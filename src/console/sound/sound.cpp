@@ -1,7 +1,7 @@
 // Tones through ALSA, played by a thread of its own so that queueing never waits.
 // ALSA reports its errors on stderr, which would garble the screen: a silent handler is
 // installed before the first ALSA call, and every call that could print is told not to.
-#include "console/sound.h"
+#include "console/sound/sound.h"
 
 #include <alsa/asoundlib.h>
 #include <pthread.h>
@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "console/sound_queue.h"
+#include "console/sound/sound_queue.h"
 
 namespace stip {
 namespace {

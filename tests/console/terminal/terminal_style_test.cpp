@@ -1,4 +1,4 @@
-#include "console/terminal_style.h"
+#include "console/terminal/terminal_style.h"
 
 #include <gtest/gtest.h>
 

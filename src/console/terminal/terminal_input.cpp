@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "console/fault.h"
-#include "console/key_translation.h"
-#include "console/terminal_backend.h"
+#include "console/terminal/key_translation.h"
+#include "console/terminal/terminal_backend.h"
 
 namespace stip {
 namespace {
