@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <random>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -20,7 +19,7 @@ inline constexpr double kTicksPerSecond = 18.2065;
 
 class Console {
  public:
-  using Where = std::source_location;
+  using Where = SourceLine;
   // Receives a fault raised by an operation; the operation is then skipped.
   using FaultTrap = std::function<void(const Fault&)>;
 

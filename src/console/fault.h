@@ -1,6 +1,5 @@
 // Faults: a run-time error with a code and the place in the program where it arose.
 #pragma once
-#include <source_location>
 
 namespace stip {
 
@@ -13,13 +12,22 @@ inline constexpr int kInternal = 51;         // any other failure of the program
 inline constexpr int kDamagedStorage = 242;  // text or array storage no longer adds up
 }  // namespace fault_code
 
+// The source line of a call, taken as a default argument: SourceLine::current() there is
+// the caller's line. (std::source_location is missing from some standard libraries still
+// in use.)
+struct SourceLine {
+  int number = 0;
+  constexpr unsigned line() const { return static_cast<unsigned>(number); }
+  static constexpr SourceLine current(int at = __builtin_LINE()) noexcept { return {at}; }
+};
+
 struct Fault {
   int code = 0;
   int place = 0;  // the source line at which the faulting call was made
 };
 
 // Makes a fault whose place is the line of the caller.
-inline Fault MakeFault(int code, std::source_location where = std::source_location::current()) {
+inline Fault MakeFault(int code, SourceLine where = SourceLine::current()) {
   return Fault{code, static_cast<int>(where.line())};
 }
 

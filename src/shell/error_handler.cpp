@@ -22,7 +22,7 @@ void ErrorHandler(Program& p, const Fault& fault) {
   s.HandlingFault = false;
 }
 
-void RunGuardedStep(Program& p, const std::function<void()>& step, std::source_location where) {
+void RunGuardedStep(Program& p, const std::function<void()>& step, SourceLine where) {
   std::optional<Fault> fault;
   try {
     step();

@@ -1,7 +1,6 @@
 // The program-wide fault handler: reports a fault on row 25 and lets the program go on.
 #pragma once
 #include <functional>
-#include <source_location>
 
 #include "console/fault.h"
 #include "model/program.h"
@@ -18,7 +17,7 @@ void ErrorHandler(Program& p, const Fault& fault);
 // carries no place of its own (exhausted memory, any other error) is placed at the line that
 // ran the step.
 void RunGuardedStep(Program& p, const std::function<void()>& step,
-                    std::source_location where = std::source_location::current());
+                    SourceLine where = SourceLine::current());
 
 // Raises code 242 when the program's texts or arrays no longer hold what they may hold: a
 // Board cell other than a drawn or empty line slot, or a player name that is not 8 long.
