@@ -1,6 +1,7 @@
 // What the console needs from the outside world: a place to show the screen, a source of
 // keys, a clock and a speaker. The terminal and the virtual console for tests implement it.
 #pragma once
+#include <limits>
 #include <optional>
 
 #include "console/key.h"
@@ -13,6 +14,9 @@ struct CursorState {
   bool visible = false;
 };
 
+// A wait without a deadline.
+inline constexpr double kNoTimeout = std::numeric_limits<double>::infinity();
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -24,7 +28,7 @@ class Backend {
   virtual void Present(const Screen& screen, const CursorState& cursor) = 0;
   // The next waiting key, or nothing. Never blocks.
   virtual std::optional<Key> ReadKey() = 0;
-  // Blocks until a key may be waiting or `seconds` have passed.
+  // Blocks until a key may be waiting or `seconds` (kNoTimeout: no deadline) have passed.
   virtual void WaitForKey(double seconds) = 0;
   // Blocks for `seconds` without taking any key.
   virtual void Sleep(double seconds) = 0;

@@ -129,6 +129,15 @@ Key Console::PollKey() {
   return {};
 }
 
+Key Console::WaitKey() {
+  idle_polls_ = 0;
+  for (;;) {
+    Present();
+    if (auto key = backend_.ReadKey()) return *key;
+    backend_.WaitForKey(kNoTimeout);
+  }
+}
+
 void Console::PlayTone(double hz, double ticks, Where where) {
   if (!Check(hz >= 37 && hz <= 32767 && ticks >= 0 && ticks <= 65535, where)) return;
   const double kept = std::max(1.0, std::round(ticks * 32.0)) / 32.0;

@@ -60,6 +60,9 @@ class Console {
   // polls an idle keyboard (two empty polls with nothing drawn between them) sleeps until
   // a key comes or the clock ticks, so that idling costs next to nothing.
   Key PollKey();
+  // Waits for the next key, however long that takes, and returns it; shows the screen
+  // first. For screens on which nothing moves while they wait.
+  Key WaitKey();
   // Queues a tone (hz >= 37, ticks of 1/18.2065 s, kept to 1/32 tick) and returns at once.
   void PlayTone(double hz, double ticks, Where where = Where::current());
   // The refusal sound: 200 Hz for one tick.

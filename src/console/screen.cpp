@@ -13,15 +13,6 @@ std::string Screen::Text(int row, int col, int len) const {
 
 std::string Screen::RowText(int row) const { return Text(row, 1, kScreenCols); }
 
-std::string Screen::ToString() const {
-  std::string out;
-  for (int r = 1; r <= kScreenRows; ++r) {
-    out += RowText(r);
-    out += '\n';
-  }
-  return out;
-}
-
 std::string Screen::Attrs(int row, int col, int len) const {
   std::string out;
   for (int c = col; c < col + len && c <= kScreenCols; ++c)

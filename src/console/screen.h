@@ -41,8 +41,6 @@ class Screen {
   std::string RowText(int row) const;
   // Columns [col, col+len) of a row as UTF-8 text.
   std::string Text(int row, int col, int len) const;
-  // The whole screen as 25 lines of UTF-8 text.
-  std::string ToString() const;
   // Attribute bytes of columns [col, col+len) of a row.
   std::string Attrs(int row, int col, int len) const;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/key_wait.h"
 #include "instructions/pages.h"
 #include "model/frame.h"
 
@@ -45,14 +46,8 @@ void ShowInstructions(Program& p) {
     }
     DrawInstructionPage(p, page);
 
-    while (!con.PollKey().empty()) {
-    }
-    Key key;
-    for (;;) {
-      key = con.PollKey();
-      if (TurnsOrLeaves(key, page)) break;
-      if (!key.empty()) con.Beep();
-    }
+    DiscardTypedKeys(con);
+    const Key key = AwaitAcceptedKey(con, [page](const Key& k) { return TurnsOrLeaves(k, page); });
     if (key == keys::Escape) return;
     page += key == keys::PgDn ? 1 : -1;
   }

@@ -13,7 +13,6 @@ void ChooseComputerMove(Program& p) {
   if (p.hooks.computer_chose) p.hooks.computer_chose();
 }
 
-
 Key ComputerStep(Program& p, MatchState& m) {
   Console& con = p.console;
   Key key;

@@ -1,9 +1,10 @@
 // After every placed line: the closed boxes, the turn rule, and at the end the winner line.
 #include <string>
 
+#include "console/key_wait.h"
 #include "match/board_screen.h"
-#include "model/field.h"
 #include "match/match.h"
+#include "model/field.h"
 
 namespace stip {
 
@@ -50,11 +51,7 @@ void ShowWinner(Program& p, MatchState& m) {
   con.SetColour(s.ColourScheme.Bar.fg + 16, s.ColourScheme.Bar.bg);
   con.WriteText(" (Druk op ESCAPE)");
   con.NewLine();
-  for (;;) {
-    m.KeyPressed = con.PollKey();
-    if (m.KeyPressed == keys::Escape) return;
-    if (!m.KeyPressed.empty()) con.Beep();
-  }
+  m.KeyPressed = AwaitAcceptedKey(con, [](const Key& k) { return k == keys::Escape; });
 }
 
 }  // namespace stip

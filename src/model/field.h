@@ -28,11 +28,9 @@ using BoardGrid = std::array<std::array<std::int16_t, kBoardCols>, kBoardRows>;
 constexpr bool InField(int r, int c) {
   return r >= kFirstFieldRow && r <= kLastFieldRow && c >= kFirstFieldCol && c <= kLastFieldCol;
 }
-constexpr bool IsDot(int r, int c) { return InField(r, c) && r % 2 == 0 && c % 2 == 0; }
 constexpr bool IsHorizontalSlot(int r, int c) { return InField(r, c) && r % 2 == 0 && c % 2 == 1; }
 constexpr bool IsVerticalSlot(int r, int c) { return InField(r, c) && r % 2 == 1 && c % 2 == 0; }
 constexpr bool IsLineSlot(int r, int c) { return IsHorizontalSlot(r, c) || IsVerticalSlot(r, c); }
-constexpr bool IsBoxCell(int r, int c) { return InField(r, c) && r % 2 == 1 && c % 2 == 1; }
 
 // The two boxes a line slot borders, in the order they are tested: above then below for a
 // horizontal slot, left then right for a vertical one. A box of an edge slot lies in the

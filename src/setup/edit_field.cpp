@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "setup/discard_keys.h"
+#include "console/key_wait.h"
 
 namespace stip {
 namespace {
@@ -74,7 +74,7 @@ EditOutcome EditField(Console& console, std::string& text, int width, const std:
   Field field;
   field.width = width;
   field.text = initial.substr(0, static_cast<std::size_t>(width));
-  DiscardWaitingKeys(console);
+  DiscardTypedKeys(console);
   field.insertion_point = std::min(field.length() + 1, width + 1);
   console.MoveCursor(origin.row, origin.col);
   console.WriteText(std::string(static_cast<std::size_t>(width), ' '));
@@ -101,7 +101,7 @@ EditOutcome EditField(Console& console, std::string& text, int width, const std:
     console.MoveCursor(origin.row, std::min(origin.col + field.insertion_point - 1, kScreenCols));
     console.ShowCursor();
 
-    key = WaitForKey(console);
+    key = console.WaitKey();
     replaced = false;
     if (replace_on_first_key) {
       replace_on_first_key = false;

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "setup/discard_keys.h"
+#include "console/key_wait.h"
 #include "setup/setup.h"
 
 namespace stip {
@@ -24,20 +24,15 @@ void ChooseLevel(Program& p) {
   con.MoveCursor(20, 31);
   con.WriteText("Kies het spelniveau");
 
-  DiscardWaitingKeys(con);
-  for (;;) {
-    const Key key = con.PollKey();
-    if (key.empty()) continue;
-    if (key == keys::Escape) {
-      s.AbortFlag = 1;
-      return;
-    }
-    if (key == Key::Char('1') || key == Key::Char('2')) {
-      s.Level = key.code() - '0';
-      return;
-    }
-    con.Beep();
+  DiscardTypedKeys(con);
+  const Key key = AwaitAcceptedKey(con, [](const Key& k) {
+    return k == keys::Escape || k == Key::Char('1') || k == Key::Char('2');
+  });
+  if (key == keys::Escape) {
+    s.AbortFlag = 1;
+    return;
   }
+  s.Level = key.code() - '0';
 }
 
 }  // namespace stip

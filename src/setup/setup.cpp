@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "setup/discard_keys.h"
+#include "console/key_wait.h"
 #include "setup/edit_field.h"
 
 namespace stip {
@@ -26,12 +26,10 @@ Key ToCapital(const Key& key) {
 
 // Waits for J or N (either case) and returns it in capitals, or Escape.
 Key AskComputerOrHuman(Console& con) {
-  for (;;) {
-    const Key key = ToCapital(con.PollKey());
-    if (key.empty()) continue;
-    if (key == keys::Escape || key == Key::Char('J') || key == Key::Char('N')) return key;
-    con.Beep();
-  }
+  return ToCapital(AwaitAcceptedKey(con, [](const Key& k) {
+    const Key key = ToCapital(k);
+    return key == keys::Escape || key == Key::Char('J') || key == Key::Char('N');
+  }));
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ void SetUpPlayers(Program& p) {
     p.SetColour(s.ColourScheme.Window);
     con.MoveCursor(row, kQuestionCol);
     con.WriteText(PlayerLabel(i) + ": ............... COMPUTER? (J/N)");
-    DiscardWaitingKeys(con);
+    DiscardTypedKeys(con);
     const Key answer = AskComputerOrHuman(con);
     if (answer == keys::Escape) {
       s.AbortFlag = 1;

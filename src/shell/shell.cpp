@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "console/key_wait.h"
 #include "instructions/instructions.h"
 #include "match/match.h"
 #include "setup/setup.h"
@@ -9,22 +10,13 @@
 #include "shell/title.h"
 
 namespace stip {
-namespace {
-
-void DiscardKeys(Console& con) {
-  while (!con.PollKey().empty()) {
-  }
-}
-
-}  // namespace
-
 void InitScreen(Program& p) {
   Console& con = p.console;
   GameState& s = p.state;
   con.OpenConsole();
   con.SetColour(0, 0);
   con.ClearScreen();
-  DiscardKeys(con);
+  DiscardTypedKeys(con);
   con.MoveCursor(1, 1);
   con.WriteText("H");
   s.DisplayKind = con.PeekMonochromeMemory(0) == con.ReadScreenChar(1, 1) ? DisplayKindT::Monochrome

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/key_wait.h"
 #include "model/frame.h"
 #include "shell/error_handler.h"
 
@@ -22,7 +23,6 @@ constexpr const char* kBanner[5] = {
 constexpr const char* kMakerNotice = "Stippelveld 1.0 - (c) 2026";
 
 }  // namespace
-
 
 void DrawBanner(Program& p) {
   Console& con = p.console;
@@ -73,17 +73,11 @@ void MainMenu(Program& p) {
     con.SetColour(7, 0);
     ErrorHandler(p, fault);
   }
-  while (!con.PollKey().empty()) {
-  }
-  for (;;) {
-    const Key key = con.PollKey();
-    if (key.empty()) continue;
-    if (key == Key::Char('1') || key == Key::Char('2') || key == Key::Char('9')) {
-      s.MenuChoice = static_cast<std::int16_t>(key.code() - '0');
-      return;
-    }
-    con.Beep();
-  }
+  DiscardTypedKeys(con);
+  const Key key = AwaitAcceptedKey(con, [](const Key& k) {
+    return k == Key::Char('1') || k == Key::Char('2') || k == Key::Char('9');
+  });
+  s.MenuChoice = static_cast<std::int16_t>(key.code() - '0');
 }
 
 }  // namespace stip

@@ -38,7 +38,7 @@ void VirtualBackend::ReleaseTimed() {
   }
 }
 
-void VirtualBackend::Present(const Screen&, const CursorState&) { ++presents_; }
+void VirtualBackend::Present(const Screen&, const CursorState&) {}
 
 std::optional<Key> VirtualBackend::ReadKey() {
   ReleaseTimed();
@@ -64,9 +64,15 @@ void VirtualBackend::WaitForKey(double seconds) {
     Advance(seconds);
     return;
   }
-  Advance(seconds);
-  if (!timed_.empty()) return;
-  idle_after_end_ += seconds;
+  if (!timed_.empty()) {
+    // Wake no later than the next timed key.
+    Advance(std::min(seconds, std::max(0.0, timed_.front().at - now_)));
+    return;
+  }
+  // The script has run out: a wait without a deadline ends the run at once.
+  const double step = std::min(seconds, end_after_idle_ - idle_after_end_ + 1e-3);
+  Advance(step);
+  idle_after_end_ += step;
   if (idle_after_end_ > end_after_idle_) throw ScriptEnded{};
 }
 

@@ -50,7 +50,6 @@ class VirtualBackend : public Backend {
   const std::vector<RecordedTone>& tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
   double Now() const { return now_; }
-  int presents() const { return presents_; }
   // Moves the clock on, as time passing outside the program.
   void Advance(double seconds);
 
@@ -81,7 +80,6 @@ class VirtualBackend : public Backend {
   double idle_after_end_ = 0;  // idle time since the script ran out
   double end_after_idle_ = 1.0;
   bool has_colour_ = true;
-  int presents_ = 0;
   std::deque<Key> buffer_;
   std::deque<Scripted> script_;
   std::vector<Timed> timed_;

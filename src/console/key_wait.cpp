@@ -1,0 +1,18 @@
+#include "console/key_wait.h"
+
+namespace stip {
+
+void DiscardTypedKeys(Console& console) {
+  while (!console.PollKey().empty()) {
+  }
+}
+
+Key AwaitAcceptedKey(Console& console, const std::function<bool(const Key&)>& accepts) {
+  for (;;) {
+    const Key key = console.WaitKey();
+    if (accepts(key)) return key;
+    console.Beep();
+  }
+}
+
+}  // namespace stip

@@ -1,0 +1,17 @@
+// The two ways a screen waits for the user: throw away what was typed ahead, then wait for
+// one of the keys it accepts, answering every other key with a beep.
+#pragma once
+#include <functional>
+
+#include "console/console.h"
+
+namespace stip {
+
+// Polls until no key waits; every key already typed is thrown away.
+void DiscardTypedKeys(Console& console);
+
+// Waits for a key that `accepts` takes and returns it; every other key is answered with
+// Beep. The wait sleeps until a key comes, since nothing on the screen moves meanwhile.
+Key AwaitAcceptedKey(Console& console, const std::function<bool(const Key&)>& accepts);
+
+}  // namespace stip
