@@ -11,6 +11,7 @@
 #include "console/backend.h"
 #include "console/sound/sound.h"
 #include "console/terminal/terminal_layout.h"
+#include "console/terminal/terminal_settings.h"
 
 struct screen;  // the curses screen
 
@@ -21,7 +22,7 @@ bool IsTerminal();
 
 class TerminalBackend : public Backend {
  public:
-  TerminalBackend() = default;
+  explicit TerminalBackend(const TerminalSettings& settings = {}) : settings_(settings) {}
   ~TerminalBackend() override;  // restores the terminal
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -64,6 +65,7 @@ class TerminalBackend : public Backend {
   void CheckEnd() const;
   [[noreturn]] void LostTerminal() const;
 
+  const TerminalSettings settings_;
   screen* curses_ = nullptr;  // the curses screen, while it is up
   bool signals_ = false;      // our signal handlers are in
   bool unicode_ = false;      // the locale's codeset is UTF-8: glyphs drawn as Unicode
