@@ -78,11 +78,10 @@ void PlayMatch(Program& p) {
     m.PauseCount = 0;
     WriteTurnLine(p, m);
     if (!PlaceOneLine(p, m)) return;
-    ScoreClosedBoxes(p, m);
-    ApplyTurnRule(p, m);
+    ApplyTurnRule(p, ScoreClosedBoxes(p));
     if (p.hooks.line_scored) p.hooks.line_scored();
   }
-  ShowWinner(p, m);
+  ShowWinner(p);
 }
 
 }  // namespace stip

@@ -15,8 +15,6 @@ struct MatchState {
   Key KeyPressed;                         // the key acted on in one pass of the input loop
   bool MoveChosen = false;                // computer turn: ComputerMove set, cursor on its way
   int PauseCount = 0;                     // computer turn: pause steps before choosing / Enter
-  bool BoxClosed = false;                 // the line just placed closed at least one box
-  int Winner = 0;                         // the winning player once the field is full
 };
 
 // Plays a match from the board screen to Escape or the end of the winner line.
@@ -42,14 +40,14 @@ Key NextComputerKey(Program& p, MatchState& m);
 
 // Writes "(#) NAME....: " for CurrentPlayer at row 23, column 4.
 void WriteTurnLine(Program& p, const MatchState& m);
-// Marks and counts the boxes that the line at the cursor closed for CurrentPlayer; sets
-// m.BoxClosed.
-void ScoreClosedBoxes(Program& p, MatchState& m);
-// Passes the turn after a line that closed nothing, else shows the new score; then clears
-// the status area.
-void ApplyTurnRule(Program& p, const MatchState& m);
+// Marks and counts the boxes that the line at the cursor closed for CurrentPlayer; true when
+// it closed at least one.
+bool ScoreClosedBoxes(Program& p);
+// Passes the turn after a line that closed nothing (`box_closed` false), else shows the new
+// score; then clears the status area.
+void ApplyTurnRule(Program& p, bool box_closed);
 // Names the winner in the status area and waits for Escape; other keys beep.
-void ShowWinner(Program& p, MatchState& m);
+void ShowWinner(Program& p);
 
 // Chooses the computer's line for the program's field and stores it in ComputerMove, keeping
 // the selected slot blinking while it searches; then calls hooks.computer_chose if set. On a

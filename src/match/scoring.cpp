@@ -15,21 +15,22 @@ void WriteTurnLine(Program& p, const MatchState& m) {
   p.console.WriteText("(" + std::to_string(player) + ") " + m.PaddedName[player] + "..: ");
 }
 
-void ScoreClosedBoxes(Program& p, MatchState& m) {
+bool ScoreClosedBoxes(Program& p) {
   GameState& s = p.state;
-  m.BoxClosed = false;
+  bool closed = false;
   const SlotBoxes boxes = BoxesOf(s.CursorRow, s.CursorCol);
   for (const BoardPos& box : {boxes.first, boxes.second}) {
     if (!BoxClosed(s.Board, box.row, box.col)) continue;
     DrawOwnerMark(p, box.row, box.col, s.CurrentPlayer);
-    m.BoxClosed = true;
+    closed = true;
     ++s.Score[s.CurrentPlayer];
   }
+  return closed;
 }
 
-void ApplyTurnRule(Program& p, const MatchState& m) {
+void ApplyTurnRule(Program& p, bool box_closed) {
   GameState& s = p.state;
-  if (!m.BoxClosed) {
+  if (!box_closed) {
     s.CurrentPlayer = s.CurrentPlayer == 1 ? 2 : 1;
   } else {
     DrawScore(p, s.CurrentPlayer);
@@ -39,19 +40,19 @@ void ApplyTurnRule(Program& p, const MatchState& m) {
   p.console.WriteText(std::string(39, ' '));
 }
 
-void ShowWinner(Program& p, MatchState& m) {
+void ShowWinner(Program& p) {
   GameState& s = p.state;
   Console& con = p.console;
-  m.Winner = s.Score[1] > s.Score[2] ? 1 : 2;
+  const int winner = s.Score[1] > s.Score[2] ? 1 : 2;
   p.SetColour(s.ColourScheme.Bar);
   con.MoveCursor(23, 4);
   con.WriteText("Winnaar:");
-  con.WriteText(" (" + std::to_string(m.Winner) + ") ");
-  con.WriteText(s.PlayerName[m.Winner]);
+  con.WriteText(" (" + std::to_string(winner) + ") ");
+  con.WriteText(s.PlayerName[winner]);
   con.SetColour(s.ColourScheme.Bar.fg + 16, s.ColourScheme.Bar.bg);
   con.WriteText(" (Druk op ESCAPE)");
   con.NewLine();
-  m.KeyPressed = AwaitAcceptedKey(con, [](const Key& k) { return k == keys::Escape; });
+  AwaitAcceptedKey(con, [](const Key& k) { return k == keys::Escape; });
 }
 
 }  // namespace stip

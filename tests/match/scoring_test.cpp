@@ -13,6 +13,7 @@ struct ScoringTest : ::testing::Test {
   test::Rig rig;
   GameState& s = rig.state;
   MatchState m;
+  bool closed = false;  // what the last PlaceAndScore's scoring returned
   std::uint8_t bar = MakeAttr(s.ColourScheme.Bar.fg, s.ColourScheme.Bar.bg);
 
   void SetUp() override {
@@ -27,7 +28,7 @@ struct ScoringTest : ::testing::Test {
     s.CursorRow = r;
     s.CursorCol = c;
     PlaceLine(rig.program);
-    ScoreClosedBoxes(rig.program, m);
+    closed = ScoreClosedBoxes(rig.program);
   }
   // The owner digit shown in box (r, c), or ' '.
   char DigitIn(int r, int c) const {
@@ -66,7 +67,7 @@ TEST_F(ScoringTest, ClosedBoxesOnTheEdgesAndInTheMiddle) {
     Draw(c.drawn);
     PlaceAndScore(c.placed.row, c.placed.col);
 
-    EXPECT_EQ(m.BoxClosed, !c.closed.empty());
+    EXPECT_EQ(closed, !c.closed.empty());
     EXPECT_EQ(s.Score[2], static_cast<int>(c.closed.size()));
     EXPECT_EQ(s.Score[1], 0);
     int marks = 0;
@@ -105,7 +106,7 @@ TEST_F(ScoringTest, TurnRuleKeepsTheScorerAndPassesOtherwise) {
 
   // One box: same player, score shown, status cleared.
   PlaceAndScore(2, 3);
-  ApplyTurnRule(rig.program, m);
+  ApplyTurnRule(rig.program, closed);
   EXPECT_EQ(s.CurrentPlayer, 1);
   EXPECT_EQ(rig.Text(23, 44, 17), "  Ann......:  1  ");
   EXPECT_EQ(StatusArea(), std::string(41, ' '));
@@ -113,7 +114,7 @@ TEST_F(ScoringTest, TurnRuleKeepsTheScorerAndPassesOtherwise) {
 
   // A line that closes nothing passes the turn although the line before scored.
   PlaceAndScore(12, 21);
-  ApplyTurnRule(rig.program, m);
+  ApplyTurnRule(rig.program, closed);
   EXPECT_EQ(s.CurrentPlayer, 2);
   EXPECT_EQ(rig.Text(23, 44, 17), "  Ann......:  1  ");
 
@@ -121,7 +122,7 @@ TEST_F(ScoringTest, TurnRuleKeepsTheScorerAndPassesOtherwise) {
   WriteTurnLine(rig.program, m);
   EXPECT_EQ(StatusArea(), "  (2) COMPUTER..:                        ");
   PlaceAndScore(9, 10);
-  ApplyTurnRule(rig.program, m);
+  ApplyTurnRule(rig.program, closed);
   EXPECT_EQ(s.CurrentPlayer, 2);
   EXPECT_EQ(s.Score[2], 2);
   EXPECT_EQ(rig.Text(23, 62, 17), "  COMPUTER.:  2  ");
@@ -147,7 +148,7 @@ TEST_F(ScoringTest, WinnerLineNamesTheWinnerAndWaitsForEscape) {
     r.state.Score = {0, static_cast<std::int16_t>(c.score1), static_cast<std::int16_t>(c.score2)};
     const Screen field_before = r.screen();
     r.backend.Press({Key::Char('a'), keys::Up, keys::Enter, keys::F(1), keys::Escape});
-    ShowWinner(r.program, ms);  // returns on Escape; a missed Escape ends in ScriptEnded
+    ShowWinner(r.program);  // returns on Escape; a missed Escape ends in ScriptEnded
     EXPECT_EQ(r.Text(23, 1, 43), c.status);
     const std::uint8_t bar_attr =
         MakeAttr(r.state.ColourScheme.Bar.fg, r.state.ColourScheme.Bar.bg);
