@@ -35,26 +35,19 @@ constexpr SlotTable MakeSlotTable() {
   int n = 0;
   for (int r = kFirstFieldRow; r <= kLastFieldRow; ++r) {
     t.row_start[r] = n;
-    for (int c = (r % 2 == 0) ? 3 : 2; c <= (r % 2 == 0 ? 27 : 28); c += 2) {
+    for (int c = FirstSlotCol(r); c <= LastSlotCol(r); c += 2) {
       Slot& s = t.slots[n++];
       s.row = static_cast<std::int8_t>(r);
       s.col = static_cast<std::int8_t>(c);
       s.at = static_cast<std::int16_t>(Flat(r, c));
-      if (r % 2 == 0) {  // box above, then box below
-        s.first = {static_cast<std::int16_t>(Flat(r - 2, c)),
-                   static_cast<std::int16_t>(Flat(r - 1, c - 1)),
-                   static_cast<std::int16_t>(Flat(r - 1, c + 1))};
-        s.second = {static_cast<std::int16_t>(Flat(r + 2, c)),
-                    static_cast<std::int16_t>(Flat(r + 1, c - 1)),
-                    static_cast<std::int16_t>(Flat(r + 1, c + 1))};
-      } else {  // box to the left, then box to the right
-        s.first = {static_cast<std::int16_t>(Flat(r, c - 2)),
-                   static_cast<std::int16_t>(Flat(r - 1, c - 1)),
-                   static_cast<std::int16_t>(Flat(r + 1, c - 1))};
-        s.second = {static_cast<std::int16_t>(Flat(r, c + 2)),
-                    static_cast<std::int16_t>(Flat(r - 1, c + 1)),
-                    static_cast<std::int16_t>(Flat(r + 1, c + 1))};
-      }
+      const auto flat_sides = [&](const std::array<BoardPos, 3>& d) {
+        std::array<std::int16_t, 3> out{};
+        for (int i = 0; i < 3; ++i)
+          out[i] = static_cast<std::int16_t>(Flat(r + d[i].row, c + d[i].col));
+        return out;
+      };
+      s.first = flat_sides(OtherSidesOf(r)[0]);
+      s.second = flat_sides(OtherSidesOf(r)[1]);
     }
   }
   t.row_start[kLastFieldRow + 1] = n;
@@ -96,8 +89,9 @@ BoardPos DrawRandomSlot(const std::function<double()>& random) {
     if (x >= 1.0) return n - 1;
     return std::min(static_cast<int>(n * x), n - 1);
   };
-  const int r = 2 + pick(15);
-  const int c = (r % 2 == 0) ? 2 * (1 + pick(13)) + 1 : 2 * (1 + pick(14));
+  const int r = kFirstFieldRow + pick(kFieldRows);
+  const int c =
+      FirstSlotCol(r) + 2 * pick(r % 2 == 0 ? kHorizontalSlotsPerRow : kVerticalSlotsPerRow);
   return {r, c};
 }
 

@@ -1,6 +1,7 @@
 // The selected slot: the zig-zag cursor step and placing a line.
 #include "match/board_screen.h"
 #include "match/match.h"
+#include "model/field.h"
 
 namespace stip {
 namespace {
@@ -10,39 +11,41 @@ bool Step(int& row, int& col, const Key& key) {
   // After a diagonal step the new row (or column) parity picks the side of the dot.
   auto col_after_row_step = [&] { col += (row % 2 == 0) ? 1 : -1; };
   auto row_after_col_step = [&] { row += (col % 2 == 0) ? 1 : -1; };
+  // The rightmost column holds only vertical slots and the bottom row only horizontal ones:
+  // there the cursor steps straight along, two cells at a time.
   if (key == keys::Up) {
-    if (col == 28) {
-      if (row <= 3) return false;
+    if (col == kLastFieldCol) {
+      if (row <= kFirstVerticalSlotRow) return false;
       row -= 2;
     } else {
-      if (row <= 2) return false;
+      if (row <= kFirstFieldRow) return false;
       row -= 1;
       col_after_row_step();
     }
   } else if (key == keys::Down) {
-    if (col == 28) {
-      if (row >= 15) return false;
+    if (col == kLastFieldCol) {
+      if (row >= kLastVerticalSlotRow) return false;
       row += 2;
     } else {
-      if (row >= 16) return false;
+      if (row >= kLastFieldRow) return false;
       row += 1;
       col_after_row_step();
     }
   } else if (key == keys::Left) {
-    if (row == 16) {
-      if (col <= 3) return false;
+    if (row == kLastFieldRow) {
+      if (col <= FirstSlotCol(row)) return false;
       col -= 2;
     } else {
-      if (col <= 2) return false;
+      if (col <= kFirstFieldCol) return false;
       col -= 1;
       row_after_col_step();
     }
   } else if (key == keys::Right) {
-    if (row == 16) {
-      if (col >= 27) return false;
+    if (row == kLastFieldRow) {
+      if (col >= LastSlotCol(row)) return false;
       col += 2;
     } else {
-      if (col >= 28) return false;
+      if (col >= kLastFieldCol) return false;
       col += 1;
       row_after_col_step();
     }

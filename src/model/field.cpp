@@ -10,8 +10,7 @@ int CountDrawnLines(const BoardGrid& b) {
 
 int CountClosedBoxes(const BoardGrid& b) {
   int n = 0;
-  for (int r = 3; r <= 15; r += 2)
-    for (int c = 3; c <= 27; c += 2) n += BoxClosed(b, r, c) ? 1 : 0;
+  ForEachBox([&](int r, int c) { n += BoxClosed(b, r, c) ? 1 : 0; });
   return n;
 }
 

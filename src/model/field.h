@@ -13,8 +13,16 @@ inline constexpr int kBoardRows = 19;  // rows 0-18
 inline constexpr int kBoardCols = 31;  // columns 0-30
 inline constexpr int kLineSlots = 202;
 inline constexpr int kBoxes = 91;
+// The field: dots on the even rows 2-16 and even columns 2-28. Horizontal slots lie on the
+// dot rows between dots (odd columns 3-27), vertical slots on the odd rows 3-15 under dots
+// (even columns 2-28), boxes on the odd rows and odd columns.
 inline constexpr int kFirstFieldRow = 2, kLastFieldRow = 16;
 inline constexpr int kFirstFieldCol = 2, kLastFieldCol = 28;
+inline constexpr int kFieldRows = kLastFieldRow - kFirstFieldRow + 1;  // 15 rows of slots
+inline constexpr int kFirstVerticalSlotRow = kFirstFieldRow + 1;
+inline constexpr int kLastVerticalSlotRow = kLastFieldRow - 1;
+inline constexpr int kHorizontalSlotsPerRow = (kLastFieldCol - kFirstFieldCol) / 2;  // 13
+inline constexpr int kVerticalSlotsPerRow = kHorizontalSlotsPerRow + 1;              // 14
 
 // A cell of the board: row first, both from 0. Screen positions are ScreenPos, from 1.
 struct BoardPos {
@@ -32,6 +40,10 @@ constexpr bool IsHorizontalSlot(int r, int c) { return InField(r, c) && r % 2 ==
 constexpr bool IsVerticalSlot(int r, int c) { return InField(r, c) && r % 2 == 1 && c % 2 == 0; }
 constexpr bool IsLineSlot(int r, int c) { return IsHorizontalSlot(r, c) || IsVerticalSlot(r, c); }
 
+// The first and last column of the line slots on field row r.
+constexpr int FirstSlotCol(int r) { return r % 2 == 0 ? kFirstFieldCol + 1 : kFirstFieldCol; }
+constexpr int LastSlotCol(int r) { return r % 2 == 0 ? kLastFieldCol - 1 : kLastFieldCol; }
+
 // The two boxes a line slot borders, in the order they are tested: above then below for a
 // horizontal slot, left then right for a vertical one. A box of an edge slot lies in the
 // margin and is never closed.
@@ -44,29 +56,56 @@ constexpr SlotBoxes BoxesOf(int r, int c) {
   return {{r, c - 1}, {r, c + 1}};
 }
 
+// The four sides of a box cell, as offsets from it: above, below, left, right.
+inline constexpr std::array<BoardPos, 4> kBoxSides{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+
+// For a line slot, the other three sides of each box it borders, as offsets from the slot:
+// [0] the box above (or to the left), [1] the box below (or to the right), as BoxesOf.
+using SlotSideOffsets = std::array<std::array<BoardPos, 3>, 2>;
+inline constexpr SlotSideOffsets kHorizontalSlotSides{{
+    {{{-2, 0}, {-1, -1}, {-1, 1}}},
+    {{{2, 0}, {1, -1}, {1, 1}}},
+}};
+inline constexpr SlotSideOffsets kVerticalSlotSides{{
+    {{{0, -2}, {-1, -1}, {1, -1}}},
+    {{{0, 2}, {-1, 1}, {1, 1}}},
+}};
+constexpr const SlotSideOffsets& OtherSidesOf(int r) {
+  return r % 2 == 0 ? kHorizontalSlotSides : kVerticalSlotSides;
+}
+
 // True when all four sides of the box cell (br, bc) are drawn. A box in the margin has
 // undrawn (zero) sides, so it is never closed.
 constexpr bool BoxClosed(const BoardGrid& b, int br, int bc) {
-  return b[br - 1][bc] != 0 && b[br + 1][bc] != 0 && b[br][bc - 1] != 0 && b[br][bc + 1] != 0;
+  for (const BoardPos& d : kBoxSides)
+    if (b[br + d.row][bc + d.col] == 0) return false;
+  return true;
 }
 
 // True when one of the two boxes next to the line slot (r, c) has its other three sides
 // drawn, so that drawing the slot would close it.
 constexpr bool ClosesBox(const BoardGrid& b, int r, int c) {
-  if (r % 2 == 0) {
-    return (b[r - 2][c] != 0 && b[r - 1][c - 1] != 0 && b[r - 1][c + 1] != 0) ||
-           (b[r + 2][c] != 0 && b[r + 1][c - 1] != 0 && b[r + 1][c + 1] != 0);
+  for (const auto& box : OtherSidesOf(r)) {
+    if (b[r + box[0].row][c + box[0].col] != 0 && b[r + box[1].row][c + box[1].col] != 0 &&
+        b[r + box[2].row][c + box[2].col] != 0)
+      return true;
   }
-  return (b[r][c - 2] != 0 && b[r - 1][c - 1] != 0 && b[r + 1][c - 1] != 0) ||
-         (b[r][c + 2] != 0 && b[r - 1][c + 1] != 0 && b[r + 1][c + 1] != 0);
+  return false;
 }
 
-// Calls f(r, c) for every line slot in scan order: rows 2 to 16; horizontal slots at the
-// odd columns 3-27 of even rows, vertical slots at the even columns 2-28 of odd rows.
+// Calls f(r, c) for every line slot in scan order: row by row, left to right.
 template <typename F>
 constexpr void ForEachLineSlot(F&& f) {
   for (int r = kFirstFieldRow; r <= kLastFieldRow; ++r) {
-    for (int c = (r % 2 == 0) ? 3 : 2; c <= (r % 2 == 0 ? 27 : 28); c += 2) f(r, c);
+    for (int c = FirstSlotCol(r); c <= LastSlotCol(r); c += 2) f(r, c);
+  }
+}
+
+// Calls f(r, c) for every box cell of the field, row by row.
+template <typename F>
+constexpr void ForEachBox(F&& f) {
+  for (int r = kFirstFieldRow + 1; r < kLastFieldRow; r += 2) {
+    for (int c = kFirstFieldCol + 1; c < kLastFieldCol; c += 2) f(r, c);
   }
 }
 
