@@ -8,14 +8,12 @@
 #include <string_view>
 
 #include "console/backend.h"
+#include "console/clock.h"
 #include "console/fault.h"
 #include "console/key.h"
 #include "console/screen.h"
 
 namespace stip {
-
-// The PC clock: 18.2065 ticks a second.
-inline constexpr double kTicksPerSecond = 18.2065;
 
 class Console {
  public:

@@ -23,6 +23,28 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The sixteen colours of the PC text screen, by their numbers; the background takes 0-7.
+enum PcColour : int {
+  kBlack,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kLightGrey,
+  kDarkGrey,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kWhite,
+};
+// Added to a foreground colour: the text blinks.
+inline constexpr int kBlinking = 16;
+
 constexpr std::uint8_t MakeAttr(int fg, int bg) {
   // fg 16-31 is fg-16 blinking.
   return static_cast<std::uint8_t>(((fg & 16) ? 0x80 : 0) | ((bg & 7) << 4) | (fg & 15));

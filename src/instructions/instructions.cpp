@@ -40,10 +40,7 @@ void ShowInstructions(Program& p) {
   for (;;) {
     // Only the text rows change when the page turns; heading and legend stay.
     p.SetColour(cs.Window);
-    for (int row = 4; row <= 21; ++row) {
-      con.MoveCursor(row, 5);
-      con.WriteText(std::string(71, ' '));
-    }
+    ClearWindowRows(p, kWindowFirstRow + 1, kWindowLastRow - 1);
     DrawInstructionPage(p, page);
 
     DiscardTypedKeys(con);

@@ -10,8 +10,8 @@ namespace stip {
 namespace {
 
 // The maker's notice in the title box: exactly 17 cells, columns 62 to 78.
-constexpr std::string_view kMakersNotice = "(c) 2026 Stippel ";
-static_assert(kMakersNotice.size() == 17);
+constexpr std::string_view kTitleBoxNotice = "(c) 2026 Stippel ";
+static_assert(kTitleBoxNotice.size() == 17);
 
 // A frame line of three sections of the given widths between `left` and `right`,
 // the sections divided by `divider`.
@@ -29,7 +29,7 @@ void DrawTitleBox(Program& p) {
   con.WriteText(FrameLine("╔", "═", "╤", "╗", 17, 41, 17));
   con.MoveCursor(2, 1);
   con.WriteText("║   STIPPELVELD   │"_cp + std::string(41, ' ') + "│"_cp +
-                std::string(kMakersNotice) + "║"_cp);
+                std::string(kTitleBoxNotice) + "║"_cp);
   con.MoveCursor(3, 1);
   con.WriteText(FrameLine("╚", "═", "╧", "╝", 17, 41, 17));
   if (p.state.Level == 1) {
@@ -42,7 +42,7 @@ void DrawTitleBox(Program& p) {
 }
 
 void DrawDots(Program& p) {
-  p.console.SetColour(15, 0);
+  p.console.SetColour(kWhite, kBlack);
   for (int r = kFirstFieldRow; r <= kLastFieldRow; r += 2) {
     for (int c = kFirstFieldCol; c <= kLastFieldCol; c += 2) {
       p.console.MoveCursor(ScreenRowOf(r), DotScreenCol(c));
@@ -71,14 +71,14 @@ void DrawScoreBar(Program& p, const std::string& name1, const std::string& name2
 std::string PaddedNameOf(const std::string& name) {
   std::string out = name;
   while (!out.empty() && out.back() == ' ') out.pop_back();
-  while (out.size() < 8) out += '.';
+  while (out.size() < static_cast<std::size_t>(kNameWidth)) out += '.';
   return out;
 }
 
 void DrawBoardScreen(Program& p) {
   const std::string name1 = PaddedNameOf(p.state.PlayerName[1]);
   const std::string name2 = PaddedNameOf(p.state.PlayerName[2]);
-  p.console.SetColour(7, 0);
+  p.console.SetColour(kLightGrey, kBlack);
   p.console.ClearScreen();
   DrawTitleBox(p);
   DrawDots(p);
@@ -92,9 +92,9 @@ void DrawSlot(Program& p, bool highlighted) {
   const ScreenPos at = SlotScreenPos(s.CursorRow, s.CursorCol);
   con.MoveCursor(at.row, at.col);
   if (highlighted) {
-    con.SetColour(15, 0);
+    con.SetColour(kWhite, kBlack);
   } else {
-    con.SetColour(7, 0);
+    con.SetColour(kLightGrey, kBlack);
   }
   if (s.CursorRow % 2 == 0) {
     con.WriteText(highlighted ? "════"_cp : drawn ? "────"_cp : std::string("    "));
@@ -114,7 +114,7 @@ void BlinkCursor(Program& p) {
 }
 
 void DrawOwnerMark(Program& p, int boxRow, int boxCol, int player) {
-  p.console.SetColour(7, 0);
+  p.console.SetColour(kLightGrey, kBlack);
   p.console.MoveCursor(ScreenRowOf(boxRow), OwnerMarkScreenCol(boxCol));
   p.console.WriteNumber(player);
 }

@@ -2,6 +2,7 @@
 #include "computer/computer.h"
 #include "match/board_screen.h"
 #include "match/match.h"
+#include "model/places.h"
 
 namespace stip {
 
@@ -24,7 +25,7 @@ Key ComputerStep(Program& p, MatchState& m) {
       m.MoveChosen = true;
       m.PauseCount = 0;
       p.SetColour(p.state.ColourScheme.Bar);
-      con.MoveCursor(23, 20);
+      con.MoveCursor(kStatusMessagePos.row, kStatusMessagePos.col);
       con.WriteText("Dit is mijn keuze !!!");
     }
   }

@@ -3,6 +3,7 @@
 
 #include "match/board_screen.h"
 #include "model/field.h"
+#include "model/places.h"
 
 namespace stip {
 namespace {
@@ -22,7 +23,7 @@ bool PlaceOneLine(Program& p, MatchState& m) {
     } else {
       // Polls without pausing: the console idles from the second empty poll on.
       p.SetColour(s.ColourScheme.Bar);
-      con.MoveCursor(23, 20);
+      con.MoveCursor(kStatusMessagePos.row, kStatusMessagePos.col);
       con.WriteText("Geef Uw keuze");
       m.KeyPressed = con.PollKey();
     }
@@ -67,8 +68,8 @@ void StartMatch(Program& p, MatchState& m) {
   s.BlinkPhase = 0;
   m.MoveChosen = false;
   s.CurrentPlayer = 1;
-  s.CursorCol = 3;
-  s.CursorRow = 2;
+  s.CursorCol = FirstSlotCol(kFirstFieldRow);
+  s.CursorRow = kFirstFieldRow;
 }
 
 void PlayMatch(Program& p) {

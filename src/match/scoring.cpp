@@ -5,13 +5,14 @@
 #include "match/board_screen.h"
 #include "match/match.h"
 #include "model/field.h"
+#include "model/places.h"
 
 namespace stip {
 
 void WriteTurnLine(Program& p, const MatchState& m) {
   const int player = p.state.CurrentPlayer;
   p.SetColour(p.state.ColourScheme.Bar);
-  p.console.MoveCursor(23, 4);
+  p.console.MoveCursor(kTurnLinePos.row, kTurnLinePos.col);
   p.console.WriteText("(" + std::to_string(player) + ") " + m.PaddedName[player] + "..: ");
 }
 
@@ -36,8 +37,8 @@ void ApplyTurnRule(Program& p, bool box_closed) {
     DrawScore(p, s.CurrentPlayer);
   }
   p.SetColour(s.ColourScheme.Bar);
-  p.console.MoveCursor(23, 4);
-  p.console.WriteText(std::string(39, ' '));
+  p.console.MoveCursor(kTurnLinePos.row, kTurnLinePos.col);
+  p.console.WriteText(std::string(kStatusAreaWidth, ' '));
 }
 
 void ShowWinner(Program& p) {
@@ -45,11 +46,11 @@ void ShowWinner(Program& p) {
   Console& con = p.console;
   const int winner = s.Score[1] > s.Score[2] ? 1 : 2;
   p.SetColour(s.ColourScheme.Bar);
-  con.MoveCursor(23, 4);
+  con.MoveCursor(kTurnLinePos.row, kTurnLinePos.col);
   con.WriteText("Winnaar:");
   con.WriteText(" (" + std::to_string(winner) + ") ");
   con.WriteText(s.PlayerName[winner]);
-  con.SetColour(s.ColourScheme.Bar.fg + 16, s.ColourScheme.Bar.bg);
+  p.SetColour(Blinking(s.ColourScheme.Bar));
   con.WriteText(" (Druk op ESCAPE)");
   con.NewLine();
   AwaitAcceptedKey(con, [](const Key& k) { return k == keys::Escape; });

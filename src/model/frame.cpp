@@ -7,16 +7,16 @@ namespace stip {
 void DrawScreenFrame(Program& p) {
   Console& con = p.console;
   const ColourSchemeT& cs = p.state.ColourScheme;
-  con.SetColour(15, 0);
+  con.SetColour(kWhite, kBlack);
   con.ClearScreen();
   if (p.state.DisplayKind == DisplayKindT::Monochrome) {
-    con.SetColour(15, 0);
+    con.SetColour(kWhite, kBlack);
   } else {
     p.SetColour(cs.Bar);
   }
   const std::string shade = Repeat("░"_cp, 79);
   const std::string three = Repeat("░"_cp, 3);
-  const std::string rule = Repeat("═"_cp, 71);
+  const std::string rule = Repeat("═"_cp, kWindowWidth);
   con.MoveCursor(1, 1);
   con.WriteText(shade);
   con.MoveCursor(2, 1);
@@ -32,10 +32,14 @@ void DrawScreenFrame(Program& p) {
   con.MoveCursor(24, 1);
   con.WriteText(shade);
   p.SetColour(cs.Window);
-  const std::string blanks(71, ' ');
-  for (int row = 3; row <= 22; ++row) {
-    con.MoveCursor(row, 5);
-    con.WriteText(blanks);
+  ClearWindowRows(p, kWindowFirstRow, kWindowLastRow);
+}
+
+void ClearWindowRows(Program& p, int first, int last) {
+  const std::string blanks(kWindowWidth, ' ');
+  for (int row = first; row <= last; ++row) {
+    p.console.MoveCursor(row, kWindowFirstCol);
+    p.console.WriteText(blanks);
   }
 }
 

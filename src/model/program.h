@@ -25,11 +25,18 @@ struct ColourSchemeT {
   ColourPair Caption;  // the match's title box; headings of the instruction pages
 };
 
-inline constexpr ColourSchemeT kColourDisplayScheme{{15, 6}, {15, 4}, {0, 7}};
-inline constexpr ColourSchemeT kMonochromeDisplayScheme{{15, 0}, {0, 7}, {0, 7}};
+inline constexpr ColourSchemeT kColourDisplayScheme{
+    {kWhite, kBrown}, {kWhite, kRed}, {kBlack, kLightGrey}};
+inline constexpr ColourSchemeT kMonochromeDisplayScheme{
+    {kWhite, kBlack}, {kBlack, kLightGrey}, {kBlack, kLightGrey}};
+
+// A pair with its foreground blinking.
+constexpr ColourPair Blinking(ColourPair p) { return {p.fg + kBlinking, p.bg}; }
 
 // The name that marks a player the computer plays.
 inline constexpr const char* kComputerName = "COMPUTER";
+// Every player name is this long, padded with blanks.
+inline constexpr int kNameWidth = 8;
 
 struct GameState {
   // Shell

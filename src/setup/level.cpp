@@ -1,6 +1,7 @@
 #include <string>
 
 #include "console/key_wait.h"
+#include "model/frame.h"
 #include "setup/setup.h"
 
 namespace stip {
@@ -11,10 +12,7 @@ void ChooseLevel(Program& p) {
   if (!IsComputer(s.PlayerName[1]) && !IsComputer(s.PlayerName[2])) return;
 
   p.SetColour(s.ColourScheme.Window);
-  for (int row = 11; row <= 22; ++row) {
-    con.MoveCursor(row, 5);
-    con.WriteText(std::string(71, ' '));
-  }
+  ClearWindowRows(p, 11, kWindowLastRow);
   con.MoveCursor(15, 33);
   con.WriteText("1. Beginners");
   con.NewLine();

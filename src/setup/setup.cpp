@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/key_wait.h"
+#include "model/frame.h"
 #include "setup/edit_field.h"
 
 namespace stip {
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int kQuestionCol = 20;
 constexpr int kFieldCol = 46;
-constexpr int kNameWidth = 8;
 
 int PlayerRow(int i) { return 12 + 2 * i; }
 
@@ -38,10 +38,7 @@ void SetUpPlayers(Program& p) {
   Console& con = p.console;
   GameState& s = p.state;
   p.SetColour(s.ColourScheme.Window);
-  for (int row = 11; row <= 22; ++row) {
-    con.MoveCursor(row, 5);
-    con.WriteText(std::string(71, ' '));
-  }
+  ClearWindowRows(p, 11, kWindowLastRow);
 
   for (int i = 1; i <= 2; ++i) {
     const int row = PlayerRow(i);
@@ -60,7 +57,7 @@ void SetUpPlayers(Program& p) {
     if (answer == Key::Char('N')) {
       con.MoveCursor(row, kQuestionCol);
       con.WriteText(PlayerLabel(i) + ": Wat is Uw naam? ");
-      con.SetColour(0, 7);
+      con.SetColour(kBlack, kLightGrey);
       std::string name;
       if (EditField(con, name, kNameWidth, "") == EditOutcome::Abandoned) {
         s.AbortFlag = 1;
@@ -76,7 +73,7 @@ void SetUpPlayers(Program& p) {
       s.PlayerName[i] = kComputerName;
       con.MoveCursor(row, kQuestionCol);
       con.WriteText(PlayerLabel(i) + ": ............... ");
-      con.SetColour(0, 7);
+      con.SetColour(kBlack, kLightGrey);
       con.MoveCursor(row, kFieldCol);
       con.WriteText(kComputerName);
     }

@@ -41,7 +41,8 @@ void RunGuardedStep(Program& p, const std::function<void()>& step, SourceLine wh
 void CheckStorage(Program& p) {
   const GameState& s = p.state;
   bool sound = CellsWellFormed(s.Board);
-  for (int i = 1; i <= 2; ++i) sound = sound && s.PlayerName[i].size() == 8;
+  for (int i = 1; i <= 2; ++i)
+    sound = sound && s.PlayerName[i].size() == static_cast<std::size_t>(kNameWidth);
   if (!sound) p.console.Raise(MakeFault(fault_code::kDamagedStorage));
 }
 

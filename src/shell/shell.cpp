@@ -14,7 +14,7 @@ void InitScreen(Program& p) {
   Console& con = p.console;
   GameState& s = p.state;
   con.OpenConsole();
-  con.SetColour(0, 0);
+  con.SetColour(kBlack, kBlack);
   con.ClearScreen();
   DiscardTypedKeys(con);
   con.MoveCursor(1, 1);
@@ -23,7 +23,7 @@ void InitScreen(Program& p) {
                                                                           : DisplayKindT::Colour;
   s.ColourScheme =
       s.DisplayKind == DisplayKindT::Monochrome ? kMonochromeDisplayScheme : kColourDisplayScheme;
-  con.SetColour(7, 0);
+  con.SetColour(kLightGrey, kBlack);
   con.ClearScreen();
   con.SeedRandom(con.ClockSeconds());
 }
@@ -59,7 +59,7 @@ int RunProgram(Console& console) {
     InitScreen(p);
     InstallErrorTrap(p);
     while (p.state.QuitFlag == 0) MainLoopPass(p);
-    console.SetColour(7, 0);
+    console.SetColour(kLightGrey, kBlack);
     console.ClearScreen();
     console.Present();
   } catch (const ProgramEnd& end) {

@@ -20,7 +20,7 @@ constexpr const char* kBanner[5] = {
 };
 
 // The maker's notice at the foot of the title screen: 26 characters.
-constexpr const char* kMakerNotice = "Stippelveld 1.0 - (c) 2026";
+constexpr const char* kTitleScreenNotice = "Stippelveld 1.0 - (c) 2026";
 
 }  // namespace
 
@@ -37,9 +37,9 @@ void DrawBanner(Program& p) {
 }
 
 void DrawMakerNotice(Program& p) {
-  p.console.SetColour(15, 0);
+  p.console.SetColour(kWhite, kBlack);
   p.console.MoveCursor(24, 27);
-  p.console.WriteText(kMakerNotice);
+  p.console.WriteText(kTitleScreenNotice);
 }
 
 void ShowTitleScreen(Program& p) {
@@ -53,11 +53,7 @@ void MainMenu(Program& p) {
   GameState& s = p.state;
   ShowTitleScreen(p);
   p.SetColour(s.ColourScheme.Window);
-  const std::string blanks(71, ' ');
-  for (int row = 10; row <= 22; ++row) {
-    con.MoveCursor(row, 5);
-    con.WriteText(blanks);
-  }
+  ClearWindowRows(p, 10, kWindowLastRow);
   con.MoveCursor(15, 31);
   con.WriteText("1. Stippelveld spelen");
   con.MoveCursor(16, 31);
@@ -70,7 +66,7 @@ void MainMenu(Program& p) {
     // A step ended by a fault: its report stays on row 25 under the menu it returned to.
     const Fault fault = *s.UnshownFault;
     s.UnshownFault.reset();
-    con.SetColour(7, 0);
+    con.SetColour(kLightGrey, kBlack);
     ErrorHandler(p, fault);
   }
   DiscardTypedKeys(con);

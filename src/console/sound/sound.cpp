@@ -13,12 +13,12 @@
 #include <mutex>
 #include <thread>
 
+#include "console/clock.h"
 #include "console/sound/sound_queue.h"
 
 namespace stip {
 namespace {
 
-constexpr double kTicksPerSecond = 18.2065;
 // Samples rendered and written at a time: short enough that a stop is seen at once.
 constexpr double kChunkSeconds = 0.01;
 // How long the device buffer may run ahead of what is heard.
