@@ -180,3 +180,27 @@ setup_player() {
     send Enter
   fi
 }
+
+# Runs the game in the pane with words that it must refuse: leading VAR=value words go to its
+# environment, the rest are its arguments. It must end with status 2 before its screen comes
+# up, print nothing on the terminal, and name `message` on stderr with the usage line and a
+# hint to --help.
+expect_usage_error() {
+  local message=$1 env_words="" arg_words="" word
+  shift
+  for word in "$@"; do
+    if [[ -z "$arg_words" && "$word" =~ ^[A-Z_]+= ]]; then
+      env_words+=" $(printf '%q' "$word")"
+    else
+      arg_words+=" $(printf '%q' "$word")"
+    fi
+  done
+  arg_words=${arg_words:- }
+  start_pane 80 25 "env$env_words $(printf '%q' "$STIP_BIN")$arg_words 2>'$E2E_WORK/err'; echo EXIT=\$? > '$E2E_WORK/exit'"
+  expect_exit 2
+  [[ -z "$(capture | grep -v '^Pane is dead' | tr -d ' \n')" ]] || fail "the terminal shows output for a refused argument"
+  local expected
+  expected=$(printf 'stippelveld: %s\nGebruik: stippelveld [OPTIE]...\nMeer uitleg: stippelveld --help' "$message")
+  [[ "$(cat "$E2E_WORK/err")" == "$expected" ]] ||
+    fail "stderr shows: $(cat "$E2E_WORK/err") (expected: $expected)"
+}

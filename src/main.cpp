@@ -1,47 +1,53 @@
 // Opens the terminal console, runs the program and returns its exit status.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <span>
+#include <string>
 
 #include "console/console.h"
 #include "console/fault.h"
 #include "console/terminal/terminal_backend.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr const char* kUsage = "Gebruik: stippelveld [--help | --version]\n";
+// Prints the text on stdout; a text that cannot be written (a full disk, a closed pipe) is
+// reported on stderr with status 1, never passed off as success.
+int PrintText(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "stippelveld: schrijven mislukt: %s\n",
+               error != 0 ? std::strerror(error) : "onbekende fout");
+  return 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::printf(
-          "%s\n"
-          "Stippen en hokjes voor twee spelers, mens of computer, op een tekstscherm\n"
-          "van 80 x 25. Zonder argumenten begint het spel.\n\n"
-          "  hoofdmenu    1 spelen, 2 instrukties, 9 einde programma\n"
-          "  spel         pijltjestoetsen en Enter; Escape terug naar het hoofdmenu\n"
-          "  instrukties  PgDn en PgUp bladeren, Escape terug\n\n"
-          "  --help       deze tekst\n"
-          "  --version    de versie\n\n"
-          "Zie ook: man 6 stippelveld\n",
-          kUsage);
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("stippelveld %s\n", STIPPELVELD_VERSION);
-      return 0;
-    }
-    std::fputs(kUsage, stderr);
-    return 2;
+  const stip::Options options =
+      stip::ParseOptions(std::span<const char* const>(argv + 1, argc > 1 ? argc - 1 : 0),
+                         [](const char* name) -> const char* { return std::getenv(name); });
+  switch (options.action) {
+    case stip::Options::Action::Help:
+      return PrintText(stip::HelpText());
+    case stip::Options::Action::Version:
+      return PrintText(stip::VersionText());
+    case stip::Options::Action::Error:
+      std::fputs(stip::UsageErrorText(options.error).c_str(), stderr);
+      return stip::kUsageExitStatus;
+    case stip::Options::Action::Play:
+      break;
   }
   if (!stip::IsTerminal()) {
     std::fputs("stippelveld: invoer en uitvoer moeten een terminal zijn.\n", stderr);
     return 1;
   }
-  stip::TerminalBackend backend;
+  stip::TerminalBackend backend(options.terminal);
   stip::Console console(backend);
   try {
     return stip::RunProgram(console);

@@ -73,6 +73,14 @@ TEST(TitleScreen, IsExactOnAColourDisplay) {
   EXPECT_FALSE(rig.console.CursorVisible());
 }
 
+// --version prints the project's version; the notice must show the same one, so that a new
+// version number is a choice made for both.
+TEST(TitleScreen, NoticeShowsTheVersionThatVersionPrints) {
+  Rig rig;
+  RunMenu(rig, {});
+  EXPECT_EQ(rig.Text(24, 27, 26), "Stippelveld " STIPPELVELD_VERSION " - (c) 2026");
+}
+
 TEST(TitleScreen, MonochromeDisplayIsDetectedAndDrawnInItsColours) {
   Rig rig;
   rig.backend.SetHasColour(false);
