@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/fault.h"
 #include "console/terminal/terminal_backend.h"
-#include "shell/options.h"
+#include "cli/options.h"
 #include "shell/shell.h"
 
 namespace {

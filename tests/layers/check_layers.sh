@@ -19,6 +19,7 @@ declare -A allowed=(
   [setup]="console model"
   [instructions]="console model"
   [shell]="console model match setup instructions"
+  [cli]="console console/terminal"
 )
 
 status=0

@@ -1,4 +1,4 @@
-#include "shell/options.h"
+#include "cli/options.h"
 
 #include <gtest/gtest.h>
 
