@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every end-to-end scenario in e2e/cases against the given program.
 # Usage: bash e2e/run.sh <path-to-stippelveld> [name-filter]
+# A filter that names a case exactly runs only that case; otherwise every case whose name
+# contains it.
 set -u
 if [[ $# -lt 1 || ! -x "$1" ]]; then
   echo "usage: bash e2e/run.sh <path-to-stippelveld> [name-filter]" >&2
@@ -14,12 +16,18 @@ export STIP_BIN
 # The tmux clients must speak UTF-8, or captures show '_' for every box line.
 export LC_ALL=C.UTF-8
 filter=${2:-}
+exact=false
+[[ -n "$filter" && -f "$here/cases/$filter.sh" ]] && exact=true
 
 passed=0
 failed=()
 for case_file in "$here"/cases/*.sh; do
   name=$(basename "$case_file" .sh)
-  [[ -n "$filter" && "$name" != *"$filter"* ]] && continue
+  if $exact; then
+    [[ "$name" == "$filter" ]] || continue
+  elif [[ -n "$filter" && "$name" != *"$filter"* ]]; then
+    continue
+  fi
   start=$SECONDS
   log=$(mktemp)
   if bash -c 'source "$1"; source "$2"' e2e "$here/lib.sh" "$case_file" >"$log" 2>&1; then
@@ -33,4 +41,5 @@ for case_file in "$here"/cases/*.sh; do
   rm -f "$log"
 done
 echo "e2e: ${passed} passed, ${#failed[@]} failed"
+[[ $passed -gt 0 || -z "$filter" ]] || { echo "e2e: no case matches '$filter'" >&2; exit 1; }
 [[ ${#failed[@]} -eq 0 ]]

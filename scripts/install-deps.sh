@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs, on Debian 12 or Ubuntu 22.04 and later, as root
+# or through sudo. Only missing packages are installed; the package lists are brought up to
+# date first, so that a fresh machine (or a container with empty lists) finds them.
+#
+# Usage: scripts/install-deps.sh TASK...
+#   play   build and play the game
+#   test   build everything and run all the tests
+#   ci     what .ci/run needs besides: clang, the package and documentation checks
+# Further tasks are one more entry in packages_for below.
+set -euo pipefail
+
+packages_for() {
+  case "$1" in
+    play) echo g++ make cmake pkg-config libncurses-dev libasound2-dev ;;
+    test) echo "$(packages_for play)" libgtest-dev libgmock-dev libbenchmark-dev tmux procps ;;
+    ci) echo "$(packages_for test)" clang libclang-rt-14-dev dpkg-dev desktop-file-utils mandoc ;;
+    *) return 1 ;;
+  esac
+}
+
+usage() {
+  echo "usage: $0 play|test|ci..." >&2
+  exit 2
+}
+[[ $# -gt 0 ]] || usage
+
+wanted=()
+for task in "$@"; do
+  list=$(packages_for "$task") || usage
+  read -r -a words <<<"$list"
+  wanted+=("${words[@]}")
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
+  fi
+done
+if [[ ${#missing[@]} -eq 0 ]]; then
+  echo "install-deps: everything for $* is installed"
+  exit 0
+fi
+
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || {
+    echo "install-deps: run this as root, or install sudo; needed: ${missing[*]}" >&2
+    exit 1
+  }
+  as_root=(sudo)
+fi
+echo "install-deps: installing ${missing[*]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
