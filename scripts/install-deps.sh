@@ -5,16 +5,17 @@
 #
 # Usage: scripts/install-deps.sh TASK...
 #   play   build and play the game
-#   test   build everything and run all the tests
-#   ci     what .ci/run needs besides: clang, the package and documentation checks
+#   test   build everything and run all the tests (the manual page and desktop entry checks too)
+#   ci     what .ci/run needs besides: clang 14 and its fuzzer, the package tools
 # Further tasks are one more entry in packages_for below.
 set -euo pipefail
 
 packages_for() {
   case "$1" in
     play) echo g++ make cmake pkg-config libncurses-dev libasound2-dev ;;
-    test) echo "$(packages_for play)" libgtest-dev libgmock-dev libbenchmark-dev tmux procps ;;
-    ci) echo "$(packages_for test)" clang libclang-rt-14-dev dpkg-dev desktop-file-utils mandoc ;;
+    test) echo "$(packages_for play)" libgtest-dev libgmock-dev libbenchmark-dev tmux procps mandoc \
+      desktop-file-utils ;;
+    ci) echo "$(packages_for test)" clang libclang-rt-14-dev dpkg-dev file ;;
     *) return 1 ;;
   esac
 }
