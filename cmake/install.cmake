@@ -19,6 +19,17 @@ set(STIP_DESKTOP_FILE ${CMAKE_CURRENT_SOURCE_DIR}/data/stippelveld.desktop)
 install(FILES ${STIP_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/stippelveld.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The Debian package's maintainer, in its control file and its changelog: "Name <address>".
+set(STIPPELVELD_MAINTAINER "The STIPPELVELD authors" CACHE STRING
+    "Maintainer of the Debian package, as Name <address>")
+configure_file(data/changelog.in changelog @ONLY)
+add_custom_command(OUTPUT changelog.gz
+                   COMMAND gzip -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/changelog > changelog.gz
+                   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
+                   COMMENT "Compressing the changelog")
+add_custom_target(stippelveld_changelog ALL DEPENDS changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # The licence as a Debian copyright file: the MIT text under the name Debian gives it (Expat),
 # each line indented and blank lines written as " .".
 file(READ LICENSE STIP_LICENSE_TEXT)
@@ -30,8 +41,6 @@ string(REPLACE "\n" "\n " STIP_LICENSE_TEXT "${STIP_LICENSE_TEXT}")
 configure_file(data/copyright.in copyright @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(STIPPELVELD_MAINTAINER "The STIPPELVELD authors" CACHE STRING
-    "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME stippelveld)
 set(CPACK_PACKAGE_VENDOR "The STIPPELVELD authors")

@@ -44,6 +44,7 @@ found=$(PATH=$user_path command -v stippelveld) || fail "stippelveld is not on t
 version=$(PATH=$user_path stippelveld --version) || fail "stippelveld --version failed"
 [[ "$version" == "stippelveld $(dpkg-deb -f "$deb" Version)"* ]] || fail "--version: $version"
 for file in /usr/share/man/man6/stippelveld.6.gz /usr/share/doc/stippelveld/copyright \
+  /usr/share/doc/stippelveld/changelog.gz \
   /usr/share/applications/stippelveld.desktop \
   /usr/share/icons/hicolor/scalable/apps/stippelveld.svg; do
   [[ -s "$file" ]] || fail "$file is missing"
