@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, by GNUInstallDirs, and the Debian package made of it with
 # `cpack -G DEB`: the game, its manual page, desktop entry, icon and licence.
 include(GNUInstallDirs)
-set(STIPPELVELD_INSTALL_GAMESDIR "games" CACHE PATH
+set(STIPPELVELD_INSTALL_GAMESDIR "games" CACHE STRING
     "Directory of the game's program, relative to CMAKE_INSTALL_PREFIX (/usr/games under /usr)")
 
 install(TARGETS stippelveld RUNTIME DESTINATION ${STIPPELVELD_INSTALL_GAMESDIR})

@@ -7,7 +7,8 @@
 #   play   build and play the game
 #   test   build everything and run all the tests (the manual page and desktop entry checks too)
 #   ci     what .ci/run needs besides: clang 14 and its fuzzer, the package tools
-# Further tasks are one more entry in packages_for below.
+# Further tasks are one more entry in packages_for below (Debian packages only; packages from
+# npm belong in the package.json of the part that needs them).
 set -euo pipefail
 
 packages_for() {
