@@ -15,7 +15,7 @@
 
 namespace {
 
-// Prints the text on stdout; a text that cannot be written (a full disk, a closed pipe) is
+// Prints the text on stdout; a text that cannot be written (a full disk, say) is
 // reported on stderr with status 1, never passed off as success.
 int PrintText(const std::string& text) {
   errno = 0;
