@@ -7,10 +7,10 @@
 #include <span>
 #include <string>
 
+#include "cli/options.h"
 #include "console/console.h"
 #include "console/fault.h"
 #include "console/terminal/terminal_backend.h"
-#include "cli/options.h"
 #include "shell/shell.h"
 
 namespace {
