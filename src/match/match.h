@@ -31,8 +31,8 @@ void StepCursor(Program& p, const Key& key);
 void PlaceLine(Program& p);
 
 // One pass of the computer's turn: pauses, chooses (once), then gives the keys that walk the
-// cursor to ComputerMove and press Enter there. Escape typed meanwhile is returned; any
-// other typed key is dropped.
+// cursor to ComputerMove and press Enter there. Every key typed meanwhile is read and
+// dropped without a sound, except Escape, which is returned.
 Key ComputerStep(Program& p, MatchState& m);
 // The key that takes the cursor one step towards ComputerMove; on the target, the arrival
 // pause: "" for three passes, then Enter, which clears m.MoveChosen.
