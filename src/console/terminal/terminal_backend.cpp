@@ -76,19 +76,14 @@ void TerminalBackend::ChooseLocale() {
 
 void TerminalBackend::StartCurses() {
   curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) {
-    Restore();
-    const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "stippelveld: het terminaltype '%s' is onbekend.\n",
-                 term != nullptr ? term : "");
-    throw ProgramEnd{1};
-  }
+  // A terminal that cannot put the cursor on a cell cannot show the screen.
+  if (curses_ == nullptr || Capability("cup").empty()) UnusableTerminal();
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
-  set_escdelay(25);
+  set_escdelay(EscapeDelayMilliseconds(std::getenv("ESCDELAY")));
   curs_set(0);
   leaveok(stdscr, TRUE);
   cursor_shown_ = false;
@@ -101,7 +96,17 @@ void TerminalBackend::StartCurses() {
   }
   DefineCommonKeys();
   SetTerminalResetText(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
-                       Capability("rmcup"));
+                       MouseOffText() + Capability("rmcup"));
+}
+
+void TerminalBackend::UnusableTerminal() {
+  Restore();
+  const char* term = std::getenv("TERM");
+  std::fprintf(stderr,
+               "stippelveld: het terminaltype '%s' is onbekend of kan de cursor niet "
+               "plaatsen.\n",
+               term != nullptr ? term : "");
+  throw ProgramEnd{1};
 }
 
 void TerminalBackend::DefineCommonKeys() {
@@ -126,12 +131,20 @@ void TerminalBackend::DefineCommonKeys() {
   for (const Sequence& s : kSequences) {
     if (key_defined(s.text) == 0) define_key(s.text, s.code);
   }
+  // The keypad in application mode: each ESC O sequence to a code of its own, in place of
+  // whatever the description makes of it (some call ESC O w the keypad's Home, others '7').
+  for (const char final : kKeypadFinals) {
+    const char text[] = {'\033', 'O', final, '\0'};
+    define_key(text, 0);
+    define_key(text, KeypadCode(final));
+  }
 }
 
 void TerminalBackend::Restore() {
   // Sound goes before stderr comes back: closing the device must print nothing.
   sound_.reset();
   if (curses_ != nullptr) {
+    SetPointerWanted(false);
     curs_set(1);
     endwin();
     std::fflush(stdout);
