@@ -50,7 +50,7 @@ void CheckKeyText(std::string_view data) {
 
 void CheckTranslation(int status, wint_t value) {
   const stip::TerminalInput in = stip::TranslateKey(status, value);
-  Require(in.kind >= stip::TerminalInput::kNothing && in.kind <= stip::TerminalInput::kInterrupt,
+  Require(in.kind >= stip::TerminalInput::kNothing && in.kind <= stip::TerminalInput::kMouse,
           "kind in range");
   Require((in.kind == stip::TerminalInput::kKey) != in.key.empty(), "a key exactly for kKey");
   if (status != OK && status != KEY_CODE_YES) {
