@@ -8,5 +8,7 @@ done
 [[ $(wc -l <"$E2E_WORK/err-dumb") -eq 1 ]] || fail "TERM=dumb: stderr shows $(cat "$E2E_WORK/err-dumb")"
 grep -q "^stippelveld: het terminaltype 'dumb' is onbekend of kan de cursor niet plaatsen\.$" \
   "$E2E_WORK/err-dumb" || fail "TERM=dumb: stderr shows $(cat "$E2E_WORK/err-dumb")"
-[[ "$(sed 's/dumb/X/' "$E2E_WORK/err-dumb")" == "$(sed 's/no-such-terminal/X/' "$E2E_WORK/err-no-such-terminal")" ]] ||
-  fail "the messages differ: $(cat "$E2E_WORK/err-dumb") / $(cat "$E2E_WORK/err-no-such-terminal")"
+# The first line only: a sanitizer build reports the curses library's own leak after it.
+dumb=$(sed 's/dumb/X/' "$E2E_WORK/err-dumb")
+unknown=$(head -n 1 "$E2E_WORK/err-no-such-terminal" | sed 's/no-such-terminal/X/')
+[[ "$dumb" == "$unknown" ]] || fail "the messages differ: $dumb / $unknown"

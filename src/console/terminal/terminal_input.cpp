@@ -49,9 +49,7 @@ std::optional<Key> TerminalBackend::ReadKey() {
       case TerminalInput::kMouse:
         if (std::optional<Key> click = ReadClick()) return click;
         break;
-      case TerminalInput::kRedraw:
-        Redraw();
-        break;
+      case TerminalInput::kRedraw:  // Ctrl-L: the terminal may show anything now
       case TerminalInput::kResize:
         Redraw();
         break;
