@@ -23,10 +23,10 @@ wait_for_text_at 23 4 "(2) Bob.......: Geef Uw keuze"
 capture >"$E2E_WORK/match"
 scribble
 send C-l
-# The selected slot blinks: compare the text, which the blink does not change here (the
-# cursor stands on an empty slot that shows as blank or as its highlight).
+# The selected slot blinks (the line just drawn, between ════ and ────): compare the text
+# with both looks of it made one.
 match_back() {
-  diff <(capture | sed 's/════/    /') <(sed 's/════/    /' "$E2E_WORK/match") >/dev/null
+  diff <(capture | sed 's/════/────/g') <(sed 's/════/────/g' "$E2E_WORK/match") >/dev/null
 }
 wait_until "the match screen back without the scribbles" match_back
 send Escape
