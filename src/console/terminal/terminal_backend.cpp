@@ -135,7 +135,8 @@ void TerminalBackend::DefineCommonKeys() {
     if (key_defined(s.text) == 0) define_key(s.text, s.code);
   }
   // The keypad in application mode: each ESC O sequence to a code of its own, in place of
-  // whatever the description makes of it (some call ESC O w the keypad's Home, others '7').
+  // whatever the description makes of it (xterm's names ESC O w the keypad's upper left,
+  // which would read as Home): the application keypad's keys are the ones their caps show.
   for (const char final : kKeypadFinals) {
     const char text[] = {'\033', 'O', final, '\0'};
     define_key(text, 0);
