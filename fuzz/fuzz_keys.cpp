@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/key.h"
@@ -48,7 +50,7 @@ void CheckKeyText(std::string_view data) {
 
 void CheckTranslation(int status, wint_t value) {
   const stip::TerminalInput in = stip::TranslateKey(status, value);
-  Require(in.kind >= stip::TerminalInput::kNothing && in.kind <= stip::TerminalInput::kInterrupt,
+  Require(in.kind >= stip::TerminalInput::kNothing && in.kind <= stip::TerminalInput::kMouse,
           "kind in range");
   Require((in.kind == stip::TerminalInput::kKey) != in.key.empty(), "a key exactly for kKey");
   if (status != OK && status != KEY_CODE_YES) {
@@ -57,9 +59,32 @@ void CheckTranslation(int status, wint_t value) {
   if (status == OK && value >= 32 && value < 127) {
     Require(in.key == stip::Key::Char(static_cast<std::uint8_t>(value)), "ASCII as itself");
   }
-  if (!in.key.empty()) {
+  if (in.key.is_char() || in.key.extended()) {
     Require(stip::Key::FromText(in.key.Text()) == in.key, "key text round trip");
-    Require(!in.key.Name().empty(), "every key has a name");
+  }
+  if (!in.key.empty()) Require(!in.key.Name().empty(), "every key has a name");
+}
+
+// Whatever follows an Escape, the outcome is a key, and Escape only where nothing, another
+// Escape, a resize or a mouse report follows.
+void CheckEscape(const std::vector<stip::RawInput>& behind) {
+  std::size_t taken = 0;
+  const stip::EscapeOutcome out = stip::TranslateEscape([&]() -> std::optional<stip::RawInput> {
+    if (taken == behind.size()) return std::nullopt;
+    return behind[taken++];
+  });
+  Require(!out.key.empty(), "an Escape always gives a key");
+  Require(taken <= behind.size(), "reads only what waits");
+  if (out.unread)
+    Require(taken > 0 && *out.unread == behind[taken - 1], "unread is the last taken");
+  if (out.key == stip::keys::Escape && !behind.empty()) {
+    const stip::RawInput& first = behind[0];
+    const bool lone = first.status != OK && first.status != KEY_CODE_YES;
+    Require(lone || (first.status == OK && first.value == 27) ||
+                (first.status == KEY_CODE_YES &&
+                 (first.value == KEY_RESIZE || first.value == KEY_MOUSE)),
+            "no sequence is read as Escape");
+    Require(out.unread.has_value() && taken == 1, "what follows a lone Escape is read again");
   }
 }
 
@@ -69,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   CheckText(text);
   if (size <= 2) CheckKeyText(text);
+  std::vector<stip::RawInput> records;
   for (std::size_t i = 0; i + 5 <= size; i += 5) {
     wint_t value = 0;
     for (int k = 0; k < 4; ++k) value |= static_cast<wint_t>(data[i + 1 + k]) << (8 * k);
@@ -76,6 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int statuses[] = {OK, KEY_CODE_YES, ERR, static_cast<int>(value ^ 0x5A5A5A5Au)};
     const int status = statuses[data[i] % 4];
     CheckTranslation(status, value);
+    records.push_back({status, value});
   }
+  // The text as characters behind an Escape, and the records too.
+  std::vector<stip::RawInput> chars;
+  for (std::size_t i = 0; i < size && i < 64; ++i) chars.push_back({OK, data[i]});
+  CheckEscape(chars);
+  CheckEscape(records);
   return 0;
 }

@@ -159,7 +159,8 @@ std::string HelpText() {
          "van 80 x 25. Zonder argumenten begint het spel.\n"
          "\n"
          "  hoofdmenu    1 spelen, 2 instrukties, 9 einde programma\n"
-         "  spel         pijltjestoetsen en Enter; Escape terug naar het hoofdmenu\n"
+         "  spel         pijltjestoetsen en Enter; Escape terug naar het hoofdmenu;\n"
+         "               met de muis: klik een lijn aan, klik nog eens om hem te trekken\n"
          "  instrukties  PgDn en PgUp bladeren, Escape terug\n"
          "  overal       Ctrl-L tekent het scherm opnieuw\n"
          "\n"
@@ -174,6 +175,8 @@ std::string HelpText() {
          "  STIPPELVELD_COLOURS=pc|terminal\n"
          "  STIPPELVELD_SOUND=auto|speaker|bell|off\n"
          "  STIPPELVELD_MOUSE=off\n"
+         "  ESCDELAY=ms   hoe lang na Escape op de rest van een toets gewacht wordt\n"
+         "                (standaard 100 ms; langer voor een trage verbinding)\n"
          "\n"
          "Zie ook: man 6 stippelveld\n";
 }

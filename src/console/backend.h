@@ -40,6 +40,9 @@ class Backend {
   virtual void QueueTone(double hz, double ticks) = 0;
   // Whether the display shows colours; a display without colours is the monochrome one.
   virtual bool HasColour() const = 0;
+  // Whether the game takes clicks now: while it does, a device with a pointer gives each
+  // click on the screen as a Key::Click. Devices without one ignore it.
+  virtual void SetPointerWanted(bool /*wanted*/) {}
 };
 
 }  // namespace stip

@@ -63,6 +63,9 @@ class Console {
   Key WaitKey();
   // Queues a tone (hz >= 37, ticks of 1/18.2065 s, kept to 1/32 tick) and returns at once.
   void PlayTone(double hz, double ticks, Where where = Where::current());
+  // Asks for clicks (Key::Click from PollKey and WaitKey) while `wanted`, where the device
+  // has a pointer; off again with false. Off until asked.
+  void SetPointerWanted(bool wanted) { backend_.SetPointerWanted(wanted); }
   // The refusal sound: 200 Hz for one tick.
   void Beep();
   // Returns after round(seconds x 18.2065) clock ticks; the first may come at once.

@@ -11,6 +11,8 @@ Key Key::FromText(std::string_view text) {
 std::string Key::Text() const {
   switch (kind_) {
     case kNone:
+    case kUnknown:
+    case kClick:
       return {};
     case kChar:
       return std::string(1, static_cast<char>(code_));
@@ -22,6 +24,10 @@ std::string Key::Text() const {
 
 std::string Key::Name() const {
   if (kind_ == kNone) return "none";
+  if (kind_ == kUnknown) return "unknown key";
+  if (kind_ == kClick) {
+    return "click at row " + std::to_string(code_) + " column " + std::to_string(col_);
+  }
   if (kind_ == kChar) {
     switch (code_) {
       case 8:

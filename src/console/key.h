@@ -1,8 +1,12 @@
-// A key as the game sees it: nothing, one character, or NUL followed by a scan code.
+// A key as the game sees it: nothing, one character, or NUL followed by a scan code; or one
+// of two values no PC keyboard gives: an unknown key (a key the device sends that has no PC
+// form, which every screen refuses) and a click on a screen cell (which only the match takes).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "console/screen.h"
 
 namespace stip {
 
@@ -14,6 +18,13 @@ class Key {
   static constexpr Key Char(std::uint8_t code) { return Key(kChar, code); }
   // An extended key: NUL followed by its scan code (Up 72, Down 80, ...).
   static constexpr Key Extended(std::uint8_t scan) { return Key(kExtended, scan); }
+  // A key the device sent that no PC key stands for (Shift or Ctrl with an arrow, a
+  // character outside code page 437, ...): not empty, accepted by no screen.
+  static constexpr Key Unknown() { return Key(kUnknown, 0); }
+  // A click of the pointer on a cell of the 80x25 screen (row 1-25, column 1-80).
+  static constexpr Key Click(ScreenPos cell) {
+    return Key(kClick, static_cast<std::uint8_t>(cell.row), static_cast<std::uint8_t>(cell.col));
+  }
   // Builds a key from its text form: "", one character, or NUL + scan code.
   // Any other text gives the empty key.
   static Key FromText(std::string_view text);
@@ -21,9 +32,14 @@ class Key {
   constexpr bool empty() const { return kind_ == kNone; }
   constexpr bool extended() const { return kind_ == kExtended; }
   constexpr bool is_char() const { return kind_ == kChar; }
+  constexpr bool is_unknown() const { return kind_ == kUnknown; }
+  constexpr bool is_click() const { return kind_ == kClick; }
   // The character code of an ordinary key, or the scan code of an extended key.
   constexpr std::uint8_t code() const { return code_; }
-  // The text form: "", one character, or NUL + scan code.
+  // The clicked cell of a click.
+  constexpr ScreenPos cell() const { return {code_, col_}; }
+  // The text form: "", one character, or NUL + scan code. An unknown key and a click have
+  // no PC form and give "" too; FromText never makes them.
   std::string Text() const;
   // A readable name for messages and test failures ("Enter", "Up", "'a'", ...).
   std::string Name() const;
@@ -31,14 +47,17 @@ class Key {
   constexpr bool operator==(const Key&) const = default;
 
  private:
-  enum Kind : std::uint8_t { kNone, kChar, kExtended };
-  constexpr Key(Kind kind, std::uint8_t code) : kind_(kind), code_(code) {}
+  enum Kind : std::uint8_t { kNone, kChar, kExtended, kUnknown, kClick };
+  constexpr Key(Kind kind, std::uint8_t code, std::uint8_t col = 0)
+      : kind_(kind), code_(code), col_(col) {}
   Kind kind_ = kNone;
-  std::uint8_t code_ = 0;
+  std::uint8_t code_ = 0;  // character, scan code, or the row of a click
+  std::uint8_t col_ = 0;   // the column of a click
 };
 
 namespace keys {
 inline constexpr Key None{};
+inline constexpr Key Unknown = Key::Unknown();
 inline constexpr Key Backspace = Key::Char(8);
 inline constexpr Key Tab = Key::Char(9);
 inline constexpr Key Enter = Key::Char(13);

@@ -33,8 +33,11 @@ Key ComputerStep(Program& p, MatchState& m) {
     key = NextComputerKey(p, m);
     con.Wait(0.075);
   }
-  // Keys typed during the computer's turn are lost, except Escape.
-  if (con.PollKey() == keys::Escape) key = keys::Escape;
+  // Keys typed during the computer's turn are lost, except Escape: every key waiting now is
+  // read, so that none is left over for the next human's turn.
+  for (Key typed = con.PollKey(); !typed.empty(); typed = con.PollKey()) {
+    if (typed == keys::Escape) key = keys::Escape;
+  }
   return key;
 }
 

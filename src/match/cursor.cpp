@@ -69,6 +69,12 @@ void StepCursor(Program& p, const Key& key) {
   p.state.CursorCol = col;
 }
 
+void SelectSlot(Program& p, BoardPos slot) {
+  p.console.PlayTone(1000, 0.2);
+  p.state.CursorRow = slot.row;
+  p.state.CursorCol = slot.col;
+}
+
 void PlaceLine(Program& p) {
   p.state.BlinkPhase = 0;
   p.state.Board[p.state.CursorRow][p.state.CursorCol] = 1;

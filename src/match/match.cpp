@@ -8,6 +8,20 @@
 namespace stip {
 namespace {
 
+// Clicks reach the match while its board is on the screen, and on no other screen.
+class PointerWhileBoardShown {
+ public:
+  explicit PointerWhileBoardShown(Console& console) : console_(console) {
+    console_.SetPointerWanted(true);
+  }
+  ~PointerWhileBoardShown() { console_.SetPointerWanted(false); }
+  PointerWhileBoardShown(const PointerWhileBoardShown&) = delete;
+  PointerWhileBoardShown& operator=(const PointerWhileBoardShown&) = delete;
+
+ private:
+  Console& console_;
+};
+
 bool IsArrow(const Key& k) {
   return k == keys::Up || k == keys::Down || k == keys::Left || k == keys::Right;
 }
@@ -27,7 +41,19 @@ bool PlaceOneLine(Program& p, MatchState& m) {
       con.WriteText("Geef Uw keuze");
       m.KeyPressed = con.PollKey();
     }
-    const Key& key = m.KeyPressed;
+    Key key = m.KeyPressed;
+    if (key.is_click()) {
+      // Only a human's turn gives clicks: the computer's turn drops them with other keys.
+      const std::optional<BoardPos> slot = SlotAtScreenPos(key.cell());
+      if (!slot) continue;  // a click beside the line slots does nothing
+      if (*slot != BoardPos{s.CursorRow, s.CursorCol}) {
+        s.BlinkPhase = 0;
+        DrawSlot(p, false);
+        SelectSlot(p, *slot);
+        continue;
+      }
+      key = keys::Enter;  // a click on the selected slot draws it as Enter does
+    }
     if (IsArrow(key) || key == keys::Escape) {
       // The slot being left shows what it really holds; the blink restarts.
       s.BlinkPhase = 0;
@@ -75,6 +101,7 @@ void StartMatch(Program& p, MatchState& m) {
 void PlayMatch(Program& p) {
   MatchState m;
   StartMatch(p, m);
+  const PointerWhileBoardShown pointer(p.console);
   for (m.MoveNumber = 1; m.MoveNumber <= kLineSlots; ++m.MoveNumber) {
     m.PauseCount = 0;
     WriteTurnLine(p, m);

@@ -17,7 +17,8 @@ struct MatchState {
   int PauseCount = 0;                     // computer turn: pause steps before choosing / Enter
 };
 
-// Plays a match from the board screen to Escape or the end of the winner line.
+// Plays a match from the board screen to Escape or the end of the winner line. Clicks are
+// wanted from the console while it runs (Console::SetPointerWanted).
 void PlayMatch(Program& p);
 
 // Resets the field, scores, turn, cursor and blink state, draws the board screen and fills
@@ -27,12 +28,15 @@ void StartMatch(Program& p, MatchState& m);
 // Moves the selected slot by the zig-zag rule: an allowed step clicks at 1000 Hz, a refused
 // one beeps and leaves the cursor.
 void StepCursor(Program& p, const Key& key);
+// Moves the selected slot to the line slot `slot` with the step's 1000 Hz click: a click on
+// that slot.
+void SelectSlot(Program& p, BoardPos slot);
 // Stores the line at the cursor in Board and draws it in its true state.
 void PlaceLine(Program& p);
 
 // One pass of the computer's turn: pauses, chooses (once), then gives the keys that walk the
-// cursor to ComputerMove and press Enter there. Escape typed meanwhile is returned; any
-// other typed key is dropped.
+// cursor to ComputerMove and press Enter there. Every key typed meanwhile is read and
+// dropped without a sound, except Escape, which is returned.
 Key ComputerStep(Program& p, MatchState& m);
 // The key that takes the cursor one step towards ComputerMove; on the target, the arrival
 // pause: "" for three passes, then Enter, which clears m.MoveChosen.
@@ -46,7 +50,8 @@ bool ScoreClosedBoxes(Program& p);
 // Passes the turn after a line that closed nothing (`box_closed` false), else shows the new
 // score; then clears the status area.
 void ApplyTurnRule(Program& p, bool box_closed);
-// Names the winner in the status area and waits for Escape; other keys beep.
+// Names the winner in the status area and waits for Escape; other keys beep, clicks do
+// nothing.
 void ShowWinner(Program& p);
 
 // Chooses the computer's line for the program's field and stores it in ComputerMove, keeping

@@ -53,7 +53,10 @@ void ShowWinner(Program& p) {
   p.SetColour(Blinking(s.ColourScheme.Bar));
   con.WriteText(" (Druk op ESCAPE)");
   con.NewLine();
-  AwaitAcceptedKey(con, [](const Key& k) { return k == keys::Escape; });
+  // A click on the finished board is no answer and no refusal either.
+  const auto escape_or_click = [](const Key& k) { return k == keys::Escape || k.is_click(); };
+  while (AwaitAcceptedKey(con, escape_or_click).is_click()) {
+  }
 }
 
 }  // namespace stip

@@ -14,6 +14,17 @@ int CountClosedBoxes(const BoardGrid& b) {
   return n;
 }
 
+std::optional<BoardPos> SlotAtScreenPos(ScreenPos cell) {
+  std::optional<BoardPos> found;
+  ForEachLineSlot([&](int r, int c) {
+    const ScreenPos at = SlotScreenPos(r, c);
+    if (cell.row == at.row && cell.col >= at.col && cell.col < at.col + SlotScreenWidth(r)) {
+      found = BoardPos{r, c};
+    }
+  });
+  return found;
+}
+
 bool CellsWellFormed(const BoardGrid& b) {
   for (int r = 0; r < kBoardRows; ++r) {
     for (int c = 0; c < kBoardCols; ++c) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "console/screen.h"
 
@@ -120,6 +121,12 @@ constexpr int OwnerMarkScreenCol(int c) { return (5 * c + 3) / 2; }
 constexpr ScreenPos SlotScreenPos(int r, int c) {
   return {ScreenRowOf(r), r % 2 == 0 ? HorizontalSlotScreenCol(c) : DotScreenCol(c)};
 }
+// The cells a line slot takes on its row from SlotScreenPos: four for a horizontal slot
+// ("════"), one for a vertical one ("║").
+constexpr int SlotScreenWidth(int r) { return r % 2 == 0 ? 4 : 1; }
+// The line slot shown on the screen cell `cell`, or nothing on a dot, a box or outside
+// the field.
+std::optional<BoardPos> SlotAtScreenPos(ScreenPos cell);
 
 // Counts drawn line slots and closed boxes; used by the invariant checks.
 int CountDrawnLines(const BoardGrid& b);

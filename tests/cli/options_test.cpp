@@ -142,7 +142,7 @@ TEST(Options, TextsForTheUser) {
   EXPECT_EQ(help.rfind("Gebruik: stippelveld", 0), 0u);
   for (const char* named : {"--colours=pc|terminal", "--sound=auto|speaker|bell|off", "--no-mouse",
                             "--help", "--version", "STIPPELVELD_COLOURS", "STIPPELVELD_SOUND",
-                            "STIPPELVELD_MOUSE=off", "Ctrl-L", "man 6 stippelveld"}) {
+                            "STIPPELVELD_MOUSE=off", "ESCDELAY", "Ctrl-L", "man 6 stippelveld"}) {
     EXPECT_NE(help.find(named), std::string::npos) << named;
   }
   std::size_t start = 0;

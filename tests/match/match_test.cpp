@@ -282,6 +282,43 @@ TEST_F(MatchTest, KeysTypedDuringTheComputersTurnAreDroppedSilently) {
   EXPECT_EQ(status_at_escape, "(2) Bob.......: Geef Uw keuze");
 }
 
+TEST_F(MatchTest, EveryKeyTypedWhileTheComputerWalksIsLost) {
+  s.PlayerName = {"", "COMPUTER", "Bob     "};
+  rig.program.hooks.computer_chose = [&] { s.ComputerMove = {16, 27}; };
+  // 30 Downs and 40 letters arrive while the computer's cursor travels, several per pass.
+  for (int i = 0; i < 70; ++i) {
+    rig.backend.TypeAtTime(0.3 + 0.02 * i, i < 30 ? keys::Down : Key::Char('a' + i % 26));
+  }
+  rig.backend.Press(keys::Escape);  // released once Bob's turn idles
+  BoardPos cursor_at_bobs_turn{};
+  std::size_t tones_at_bobs_turn = 0;
+  rig.backend.OnIdle([&] {
+    cursor_at_bobs_turn = {s.CursorRow, s.CursorCol};
+    tones_at_bobs_turn = rig.backend.tones().size();
+  });
+  PlayMatch(rig.program);
+  EXPECT_EQ(lines_scored, 1);
+  EXPECT_EQ(s.Board[16][27], 1);
+  EXPECT_EQ(cursor_at_bobs_turn, (BoardPos{16, 27})) << "no Down moved Bob's cursor";
+  EXPECT_EQ(rig.Beeps(), 0) << "no letter beeped in Bob's turn";
+  EXPECT_EQ(tones_at_bobs_turn, rig.backend.tones().size());
+  EXPECT_EQ(rig.backend.PendingKeys(), 0u);
+}
+
+TEST_F(MatchTest, EscapeBehindOtherKeysEndsTheComputersTurnInThatPass) {
+  s.PlayerName = {"", "COMPUTER", "COMPUTER"};
+  rig.program.hooks.computer_chose = [&] {
+    s.ComputerMove = {16, 27};
+    rig.backend.TypeAhead({Key::Char('a'), keys::Down, keys::Escape, Key::Char('b')});
+  };
+  PlayMatch(rig.program);
+  // The keys wait when the choice is made; that very pass reads them all and gives Escape
+  // instead of its first step.
+  EXPECT_EQ(rig.TonesOf(1000), 0);
+  EXPECT_EQ(CountDrawnLines(s.Board), 0);
+  EXPECT_EQ(rig.Beeps(), 0);
+}
+
 TEST_F(MatchTest, TwoComputersPlayToTheEndAndWaitForEscape) {
   s.PlayerName = {"", "COMPUTER", "COMPUTER"};
   s.Level = 2;

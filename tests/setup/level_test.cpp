@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "setup/setup.h"
 #include "model/frame.h"
+#include "setup/setup.h"
 #include "support/rig.h"
 
 namespace stip {
@@ -75,11 +75,11 @@ TEST_F(LevelTest, OtherKeysBeepAndKeysTypedAheadAreDiscarded) {
   Names("COMPUTER", "Piet    ");
   r.backend.TypeAhead({Ch('2'), keys::Escape});
   r.backend.Press({Ch('a'), Ch('A'), keys::Enter, keys::Up, keys::F(1), Ch('3'), Ch('0'), Ch(' '),
-                   keys::PgDn, Ch('1')});
+                   keys::PgDn, keys::Unknown, Ch('1')});
   ChooseLevel(r.program);
   EXPECT_EQ(r.state.Level, 1);
   EXPECT_EQ(r.state.AbortFlag, 0);
-  EXPECT_EQ(r.Beeps(), 9);
+  EXPECT_EQ(r.Beeps(), 10);
 }
 
 TEST_F(LevelTest, EscapeSetsTheAbortFlag) {

@@ -114,10 +114,10 @@ TEST_F(SetupTest, TypedNamesKeepTheirBlanksAndABlankNameBecomesTheDefault) {
 }
 
 TEST_F(SetupTest, OtherKeysBeepAtTheQuestion) {
-  r.backend.Press({Ch('Y'), Ch('y'), keys::Enter, keys::Up, keys::F(1), Ch('1'), keys::Tab, Ch('N'),
-                   keys::Enter, Ch('x'), Ch('J')});
+  r.backend.Press({Ch('Y'), Ch('y'), keys::Enter, keys::Up, keys::F(1), Ch('1'), keys::Tab,
+                   keys::Unknown, Ch('N'), keys::Enter, Ch('x'), Ch('J')});
   SetUpPlayers(r.program);
-  EXPECT_EQ(r.Beeps(), 8);
+  EXPECT_EQ(r.Beeps(), 9);
   EXPECT_EQ(r.state.PlayerName[1], "Speler 1");
   EXPECT_EQ(r.state.PlayerName[2], "COMPUTER");
 }

@@ -106,9 +106,10 @@ TEST(MainMenu, OtherKeysBeepOnceEachAndChangeNothing) {
   RunMenu(rig, {});
   const Screen before = rig.screen();
   rig.backend.ClearTones();
-  const std::vector<Key> refused = {Key::Char('a'), Key::Char('3'), keys::Enter,
-                                    keys::Escape,   keys::Up,       keys::PgDn,
-                                    keys::F(1),     keys::F(10),    Key::Char('0')};
+  const std::vector<Key> refused = {
+      Key::Char('a'), Key::Char('3'), keys::Enter,         keys::Escape,
+      keys::Up,       keys::PgDn,     keys::F(1),          keys::F(10),
+      Key::Char('0'), keys::Unknown,  Key::Click({15, 31})};
   rig.backend.Press(refused);
   RunUntilScriptEnds([&] {
     // MainMenu redraws its screen; the keys come after it waits.

@@ -2,6 +2,8 @@
 
 #include <curses.h>
 
+#include <cstdlib>
+
 #include "console/cp437.h"
 
 namespace stip {
@@ -9,6 +11,49 @@ namespace {
 
 constexpr TerminalInput Give(Key key) { return TerminalInput{TerminalInput::kKey, key}; }
 constexpr TerminalInput Event(TerminalInput::Kind kind) { return TerminalInput{kind, Key{}}; }
+
+// The key of ESC O and `final` without parameters: the keypad in application mode (digits
+// and operators as typed, Enter), the cursor keys in application mode, and F1 to F4.
+Key Ss3Key(wint_t final) {
+  if (final >= 'p' && final <= 'y') return Key::Char(static_cast<std::uint8_t>('0' + final - 'p'));
+  switch (final) {
+    case 'j':
+      return Key::Char('*');
+    case 'k':
+      return Key::Char('+');
+    case 'l':
+      return Key::Char(',');
+    case 'm':
+      return Key::Char('-');
+    case 'n':
+      return Key::Char('.');
+    case 'o':
+      return Key::Char('/');
+    case 'X':
+      return Key::Char('=');
+    case 'M':
+      return keys::Enter;
+    case 'A':
+      return keys::Up;
+    case 'B':
+      return keys::Down;
+    case 'C':
+      return keys::Right;
+    case 'D':
+      return keys::Left;
+    case 'H':
+      return keys::Home;
+    case 'F':
+      return keys::End;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return keys::F(static_cast<int>(final - 'P' + 1));
+    default:
+      return keys::Unknown;  // the keypad's centre without num lock (E) and the like
+  }
+}
 
 TerminalInput TranslateCode(wint_t code) {
   switch (code) {
@@ -20,6 +65,8 @@ TerminalInput TranslateCode(wint_t code) {
       return Give(keys::Left);
     case KEY_RIGHT:
       return Give(keys::Right);
+    // The keypad's corners, where a terminal names them so (ESC O sequences are bound to
+    // keypad codes of their own): its keys without num lock.
     case KEY_HOME:
     case KEY_A1:
       return Give(keys::Home);
@@ -42,19 +89,27 @@ TerminalInput TranslateCode(wint_t code) {
       return Give(keys::Backspace);
     case KEY_RESIZE:
       return Event(TerminalInput::kResize);
+    case KEY_MOUSE:
+      return Event(TerminalInput::kMouse);
     default:
       break;
   }
   if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(12))) {
     return Give(keys::F(static_cast<int>(code - KEY_F0)));
   }
-  return Event(TerminalInput::kNothing);
+  if (code >= static_cast<wint_t>(kKeypadCodeBase) &&
+      code < static_cast<wint_t>(kKeypadCodeBase + 128)) {
+    return Give(Ss3Key(code - static_cast<wint_t>(kKeypadCodeBase)));
+  }
+  return Give(keys::Unknown);
 }
 
 TerminalInput TranslateChar(wint_t ch) {
   switch (ch) {
     case 3:
       return Event(TerminalInput::kInterrupt);
+    case 12:
+      return Event(TerminalInput::kRedraw);
     case 26:
       return Event(TerminalInput::kSuspend);
     case 10:
@@ -66,7 +121,43 @@ TerminalInput TranslateChar(wint_t ch) {
   }
   if (ch < 32) return Give(Key::Char(static_cast<std::uint8_t>(ch)));
   if (auto byte = UnicodeToCp437(static_cast<char32_t>(ch))) return Give(Key::Char(*byte));
-  return Event(TerminalInput::kNothing);
+  return Give(keys::Unknown);
+}
+
+bool IsChar(const RawInput& in, wint_t ch) { return in.status == OK && in.value == ch; }
+
+// Parameter and intermediate bytes of a control sequence, and its final byte.
+bool IsParameterByte(const RawInput& in) {
+  return in.status == OK && in.value >= 0x20 && in.value <= 0x3F;
+}
+bool IsFinalByte(const RawInput& in) {
+  return in.status == OK && in.value >= 0x40 && in.value <= 0x7E;
+}
+
+// The rest of a control sequence after ESC [ or ESC O: parameters, then the final byte.
+// Gives the final byte without parameters, or nothing (an unknown key); input that cannot
+// belong to the sequence is left unread.
+struct SequenceEnd {
+  std::optional<wint_t> plain_final;
+  std::optional<RawInput> unread;
+};
+SequenceEnd ReadSequence(const std::function<std::optional<RawInput>()>& next) {
+  constexpr int kLongestSequence = 32;  // a stream of junk still ends
+  bool parameters = false;
+  for (int taken = 0; taken < kLongestSequence; ++taken) {
+    const std::optional<RawInput> in = next();
+    if (!in) return {};  // cut short
+    if (IsParameterByte(*in)) {
+      parameters = true;
+      continue;
+    }
+    if (IsFinalByte(*in)) {
+      if (parameters) return {};
+      return {in->value, std::nullopt};
+    }
+    return {std::nullopt, in};
+  }
+  return {};
 }
 
 }  // namespace
@@ -75,6 +166,38 @@ TerminalInput TranslateKey(int status, wint_t value) {
   if (status == KEY_CODE_YES) return TranslateCode(value);
   if (status == OK) return TranslateChar(value);
   return Event(TerminalInput::kNothing);
+}
+
+EscapeOutcome TranslateEscape(const std::function<std::optional<RawInput>()>& next) {
+  const std::optional<RawInput> after = next();
+  if (!after) return {keys::Escape, std::nullopt};
+  if (after->status == KEY_CODE_YES) {
+    if (after->value == KEY_RESIZE || after->value == KEY_MOUSE) return {keys::Escape, after};
+    return {keys::Unknown, std::nullopt};  // Alt with a function key
+  }
+  if (after->status != OK || IsChar(*after, 27)) return {keys::Escape, after};
+  if (IsChar(*after, '[')) {
+    const SequenceEnd end = ReadSequence(next);
+    return {keys::Unknown, end.unread};
+  }
+  if (IsChar(*after, 'O')) {
+    const SequenceEnd end = ReadSequence(next);
+    return {end.plain_final ? Ss3Key(*end.plain_final) : keys::Unknown, end.unread};
+  }
+  // Alt with a character. The keys that stop, suspend or redraw the program still act.
+  if (IsChar(*after, 3) || IsChar(*after, 26) || IsChar(*after, 12)) {
+    return {keys::Unknown, after};
+  }
+  return {keys::Unknown, std::nullopt};
+}
+
+int EscapeDelayMilliseconds(const char* escdelay) {
+  constexpr int kDefault = 100;
+  if (escdelay == nullptr || *escdelay < '0' || *escdelay > '9') return kDefault;
+  char* end = nullptr;
+  const long ms = std::strtol(escdelay, &end, 10);
+  if (*end != '\0' || ms > 10000) return kDefault;
+  return static_cast<int>(ms);
 }
 
 }  // namespace stip

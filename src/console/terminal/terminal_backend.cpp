@@ -76,19 +76,14 @@ void TerminalBackend::ChooseLocale() {
 
 void TerminalBackend::StartCurses() {
   curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) {
-    Restore();
-    const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "stippelveld: het terminaltype '%s' is onbekend.\n",
-                 term != nullptr ? term : "");
-    throw ProgramEnd{1};
-  }
+  // A terminal that cannot put the cursor on a cell cannot show the screen.
+  if (curses_ == nullptr || Capability("cup").empty()) UnusableTerminal();
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
-  set_escdelay(25);
+  set_escdelay(EscapeDelayMilliseconds(std::getenv("ESCDELAY")));
   curs_set(0);
   leaveok(stdscr, TRUE);
   cursor_shown_ = false;
@@ -101,30 +96,51 @@ void TerminalBackend::StartCurses() {
   }
   DefineCommonKeys();
   SetTerminalResetText(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
-                       Capability("rmcup"));
+                       MouseOffText() + Capability("rmcup"));
+}
+
+void TerminalBackend::UnusableTerminal() {
+  Restore();
+  const char* term = std::getenv("TERM");
+  std::fprintf(stderr,
+               "stippelveld: het terminaltype '%s' is onbekend of kan de cursor niet "
+               "plaatsen.\n",
+               term != nullptr ? term : "");
+  throw ProgramEnd{1};
 }
 
 void TerminalBackend::DefineCommonKeys() {
   // The sequences of the common terminals, for a TERM whose description lacks them (tmux
-  // and xterm send ESC [1~ for Home whatever TERM says).
+  // and xterm send ESC [1~ for Home whatever TERM says; a terminal that ignores the keypad
+  // mode sends ESC [A for Up where the description has only ESC O A).
   struct Sequence {
     const char* text;
     int code;
   };
   static constexpr Sequence kSequences[] = {
-      {"\033[1~", KEY_HOME},   {"\033[4~", KEY_END},    {"\033[H", KEY_HOME},
-      {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
-      {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},    {"\033[2~", KEY_IC},
-      {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
-      {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
-      {"\033OS", KEY_F(4)},    {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},
-      {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)},
-      {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},
-      {"\033[20~", KEY_F(9)},  {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)},
-      {"\033[24~", KEY_F(12)},
+      {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},
+      {"\033[D", KEY_LEFT},    {"\033OA", KEY_UP},      {"\033OB", KEY_DOWN},
+      {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},    {"\033[1~", KEY_HOME},
+      {"\033[4~", KEY_END},    {"\033[H", KEY_HOME},    {"\033[F", KEY_END},
+      {"\033OH", KEY_HOME},    {"\033OF", KEY_END},     {"\033[7~", KEY_HOME},
+      {"\033[8~", KEY_END},    {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},
+      {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},  {"\033OP", KEY_F(1)},
+      {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
+      {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
+      {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},
+      {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},
+      {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
   };
   for (const Sequence& s : kSequences) {
     if (key_defined(s.text) == 0) define_key(s.text, s.code);
+  }
+  // The keypad in application mode: each ESC O sequence to a code of its own, in place of
+  // whatever the description makes of it (xterm's names ESC O w the keypad's upper left,
+  // which would read as Home): the application keypad's keys are the ones their caps show.
+  for (const char final : kKeypadFinals) {
+    const char text[] = {'\033', 'O', final, '\0'};
+    define_key(text, 0);
+    define_key(text, KeypadCode(final));
   }
 }
 
@@ -132,6 +148,7 @@ void TerminalBackend::Restore() {
   // Sound goes before stderr comes back: closing the device must print nothing.
   sound_.reset();
   if (curses_ != nullptr) {
+    SetPointerWanted(false);
     curs_set(1);
     endwin();
     std::fflush(stdout);

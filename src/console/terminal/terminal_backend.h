@@ -7,9 +7,11 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "console/backend.h"
 #include "console/sound/sound.h"
+#include "console/terminal/key_translation.h"
 #include "console/terminal/terminal_layout.h"
 #include "console/terminal/terminal_settings.h"
 
@@ -33,8 +35,9 @@ class TerminalBackend : public Backend {
   // Draws the cells that changed since the last call, or a notice when the terminal is
   // smaller than 80 x 24.
   void Present(const Screen& screen, const CursorState& cursor) override;
-  // The next key, never waiting. A resize redraws the screen and gives no key; Ctrl-Z
-  // suspends the program. Throws ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
+  // The next key, never waiting. A resize or Ctrl-L redraws the screen and gives no key;
+  // Ctrl-Z suspends the program; a click gives Key::Click while clicks are wanted. Throws
+  // ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
   std::optional<Key> ReadKey() override;
   // Waits in poll() for input or the timeout. Throws ProgramEnd as ReadKey does.
   void WaitForKey(double seconds) override;
@@ -46,6 +49,8 @@ class TerminalBackend : public Backend {
   void QueueTone(double hz, double ticks) override;
   // False on a terminal without colours or when NO_COLOR is set.
   bool HasColour() const override { return colour_; }
+  // Mouse reporting on or off, where the terminal reports the mouse and the settings allow.
+  void SetPointerWanted(bool wanted) override;
 
   // Leaves the screen and puts the terminal modes, the cursor and stderr back as they were
   // before Open. Does nothing when there is nothing to put back; safe to call again.
@@ -55,6 +60,10 @@ class TerminalBackend : public Backend {
   void ChooseLocale();
   void StartCurses();
   void DefineCommonKeys();
+  [[noreturn]] void UnusableTerminal();
+  std::optional<RawInput> NextInput();
+  std::optional<Key> ReadClick();
+  std::string MouseOffText() const;
   void Draw(bool all);
   void DrawCell(int term_row, int term_col, const Cell& cell);
   void DrawSizeNotice();
@@ -75,6 +84,8 @@ class TerminalBackend : public Backend {
   termios modes_{};  // the terminal's modes before Open
   int saved_stderr_ = -1;
   std::unique_ptr<SoundOutput> sound_;
+  std::optional<RawInput> pending_;  // input read behind an Escape that starts the next key
+  bool pointer_on_ = false;          // mouse reporting is switched on
 
   Screen screen_;             // the last screen presented
   CursorState cursor_;        // and its cursor

@@ -33,18 +33,23 @@ std::optional<Key> TerminalBackend::ReadKey() {
   CheckEnd();
   if (curses_ == nullptr) return std::nullopt;
   for (;;) {
-    wint_t value = 0;
-    errno = 0;
-    const int status = get_wch(&value);
-    if (status == ERR) {
-      if (errno == EIO) LostTerminal();
-      CheckEnd();
-      return std::nullopt;
-    }
-    const TerminalInput input = TranslateKey(status, value);
+    const std::optional<RawInput> raw = NextInput();
+    if (!raw) return std::nullopt;
+    const TerminalInput input = TranslateKey(raw->status, raw->value);
     switch (input.kind) {
       case TerminalInput::kKey:
+        if (input.key == keys::Escape) {
+          // Escape alone, or the start of a key's sequence that the terminal description
+          // lacks: what follows at once tells.
+          EscapeOutcome outcome = TranslateEscape([this] { return NextInput(); });
+          pending_ = outcome.unread;
+          return outcome.key;
+        }
         return input.key;
+      case TerminalInput::kMouse:
+        if (std::optional<Key> click = ReadClick()) return click;
+        break;
+      case TerminalInput::kRedraw:  // Ctrl-L: the terminal may show anything now
       case TerminalInput::kResize:
         Redraw();
         break;
@@ -57,6 +62,23 @@ std::optional<Key> TerminalBackend::ReadKey() {
         break;
     }
   }
+}
+
+std::optional<RawInput> TerminalBackend::NextInput() {
+  if (pending_) {
+    const RawInput in = *pending_;
+    pending_.reset();
+    return in;
+  }
+  wint_t value = 0;
+  errno = 0;
+  const int status = get_wch(&value);
+  if (status == ERR) {
+    if (errno == EIO) LostTerminal();
+    CheckEnd();
+    return std::nullopt;
+  }
+  return RawInput{status, value};
 }
 
 void TerminalBackend::Suspend() {

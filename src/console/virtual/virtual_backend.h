@@ -45,6 +45,8 @@ class VirtualBackend : public Backend {
   void OnIdle(std::function<void()> hook) { on_idle_ = std::move(hook); }
 
   void SetHasColour(bool colour) { has_colour_ = colour; }
+  // Whether the program asks for clicks now (Console::SetPointerWanted).
+  bool pointer_wanted() const { return pointer_wanted_; }
   // Keys still waiting in the buffer or the script.
   std::size_t PendingKeys() const { return buffer_.size() + script_.size() + timed_.size(); }
   const std::vector<RecordedTone>& tones() const { return tones_; }
@@ -62,6 +64,7 @@ class VirtualBackend : public Backend {
   double SecondsSinceMidnight() override;
   void QueueTone(double hz, double ticks) override;
   bool HasColour() const override { return has_colour_; }
+  void SetPointerWanted(bool wanted) override { pointer_wanted_ = wanted; }
 
  private:
   struct Scripted {
@@ -80,6 +83,7 @@ class VirtualBackend : public Backend {
   double idle_after_end_ = 0;  // idle time since the script ran out
   double end_after_idle_ = 1.0;
   bool has_colour_ = true;
+  bool pointer_wanted_ = false;
   std::deque<Key> buffer_;
   std::deque<Scripted> script_;
   std::vector<Timed> timed_;

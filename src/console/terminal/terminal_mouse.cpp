@@ -1,0 +1,57 @@
+// Mouse reporting through curses: on only while the game asks for clicks, presses of the
+// first button given as clicks on screen cells.
+#include "console/terminal/terminal_mouse.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include "console/terminal/terminal_backend.h"
+
+namespace stip {
+
+std::optional<ScreenPos> ScreenCellAt(const Viewport& view, int term_row, int term_col) {
+  if (!view.fits) return std::nullopt;
+  const int row = term_row - view.top + view.first_row;
+  const int col = term_col - view.left + 1;
+  if (row < view.first_row || row >= view.first_row + view.rows) return std::nullopt;
+  if (col < 1 || col > kScreenCols) return std::nullopt;
+  return ScreenPos{row, col};
+}
+
+void TerminalBackend::SetPointerWanted(bool wanted) {
+  const bool on = wanted && settings_.mouse && curses_ != nullptr;
+  if (on == pointer_on_) return;
+  // Only presses: releases, other buttons and the wheel give no report at all. No click
+  // interval, so that a press is reported at once.
+  mouseinterval(0);
+  mousemask(on ? BUTTON1_PRESSED : 0, nullptr);
+  pointer_on_ = on;
+  refresh();  // sends the switch now, not with the next change on the screen
+}
+
+std::optional<Key> TerminalBackend::ReadClick() {
+  MEVENT event{};
+  if (getmouse(&event) != OK || !pointer_on_ || (event.bstate & BUTTON1_PRESSED) == 0) {
+    return std::nullopt;
+  }
+  if (!in_sync_) return std::nullopt;
+  const std::optional<ScreenPos> cell = ScreenCellAt(view_, event.y, event.x);
+  if (!cell) return std::nullopt;
+  return Key::Click(*cell);
+}
+
+std::string TerminalBackend::MouseOffText() const {
+  // The sequence curses sends to stop mouse reports on a terminal that has them, for the
+  // fatal path that cannot ask curses.
+  if (!settings_.mouse) return {};
+  const char* xm = tigetstr("XM");
+  if (xm != nullptr && xm != reinterpret_cast<const char*>(-1)) {
+    const char* off = tiparm(xm, 0);
+    return off != nullptr ? off : "";
+  }
+  const char* kmous = tigetstr("kmous");
+  if (kmous == nullptr || kmous == reinterpret_cast<const char*>(-1)) return {};
+  return "\033[?1000l";
+}
+
+}  // namespace stip
