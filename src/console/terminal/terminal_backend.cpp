@@ -80,9 +80,11 @@ void TerminalBackend::ChooseLocale() {
 
 void TerminalBackend::StartCurses() {
   // The size comes from the terminal, now and after every resize: exported LINES and
-  // COLUMNS (left from another window, say) would otherwise win for good.
-  use_env(FALSE);
-  use_tioctl(TRUE);
+  // COLUMNS (left from another window, say) would otherwise win for good. (use_env(FALSE)
+  // is no help: curses then takes the terminal description's size and ignores resizes.)
+  // The program starts no other program, so nothing else needs them.
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
     Restore();
