@@ -2,7 +2,8 @@
 //
 //   stippelveld-e2e-helper status FILE -- COMMAND...
 //     Runs COMMAND and writes how it ended to FILE: "EXIT=<status>" or "SIGNAL=<number>",
-//     followed by " CORE" when it left a core dump.
+//     followed by " CORE" when it left a core dump. Ignores the ending signals of a job
+//     itself while it waits.
 //
 //   stippelveld-e2e-helper relay SCRIPT -- COMMAND...
 //     Runs COMMAND on a pseudo-terminal of its own (80x25) and plays SCRIPT, one step a
@@ -115,6 +116,9 @@ int RunStatus(const std::string& file, char** command) {
     execvp(command[0], command);
     _exit(127);
   }
+  // Like system(): the signals of a job (bash's `kill %1`, Ctrl-C) are for COMMAND; this
+  // stays to tell how it ended.
+  for (const int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) signal(sig, SIG_IGN);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) Fail("waitpid failed");
