@@ -179,6 +179,7 @@ class Relay {
       Stall();
     } else if (verb == "signal") {
       signal_time_ = Clock::now();
+      signalled_ = true;
       if (kill(child_, SignalNumber(rest)) != 0) Fail("kill failed");
     } else if (verb == "end") {
       End(rest);
@@ -276,9 +277,13 @@ class Relay {
     while (!ended_ && Clock::now() < until) Pump(0.05);
     if (!ended_) Fail("the program has not ended within the timeout");
     if (!stalled_) Pump(0.1);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(end_time_ - signal_time_).count();
-    std::cout << "ended (" << Describe(status_) << ") " << ms << " ms after the signal\n";
+    std::cout << "ended (" << Describe(status_) << ")";
+    if (signalled_) {
+      const auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end_time_ - signal_time_).count();
+      std::cout << " " << ms << " ms after the signal";
+    }
+    std::cout << "\n";
     if (Describe(status_) != expected) Fail("expected " + expected + ", got " + Describe(status_));
   }
 
@@ -300,6 +305,7 @@ class Relay {
   bool stalled_ = false;
   bool ended_ = false;
   int status_ = 0;
+  bool signalled_ = false;
   Clock::time_point signal_time_ = Clock::now();
   Clock::time_point end_time_ = Clock::now();
 };
