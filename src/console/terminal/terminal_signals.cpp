@@ -240,13 +240,22 @@ void SetTerminalResetText(std::string_view reset) {
 
 void RemoveTerminalSignals() {
   rescue_armed = 0;
+  // A deadline that has just run out must not reach the default action of its signal.
+  sigset_t deadline, old_mask;
+  sigemptyset(&deadline);
+  if (have_timer) sigaddset(&deadline, deadline_signal);
+  sigprocmask(SIG_BLOCK, &deadline, &old_mask);
   if (have_timer) {
     have_timer = 0;
     timer_delete(deadline_timer);
+    const timespec now{};
+    while (sigtimedwait(&deadline, nullptr, &now) > 0) {
+    }
   }
   for (std::size_t i = replaced_count; i-- > 0;) {
     sigaction(replaced[i].sig, &replaced[i].previous, nullptr);
   }
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   replaced_count = 0;
   job_control = false;
   if (rescue_state.write_fd >= 0) {
