@@ -142,12 +142,13 @@ wait_for_screen() {
 exit_file_exists() { [[ -s "$E2E_WORK/exit" ]]; }
 # Waits for the game's exit and checks its status.
 expect_exit() { expect_end "EXIT=$1"; }
-# Waits for the game's end and checks how it ended (a line of the exit file, e.g. SIGNAL=15).
+# Waits for the game's end and checks how it ended: the exit file's line (e.g. SIGNAL=15)
+# matches the extended regular expression $1 as a whole.
 expect_end() {
   wait_until "the program to end" exit_file_exists
   local got
   got=$(cat "$E2E_WORK/exit")
-  [[ "$got" == "$1" ]] || fail "expected $1, got $got"
+  [[ "$got" =~ ^($1)$ ]] || fail "expected $1, got $got"
 }
 
 # Process id of the game running in the pane (the pane's process or one it started), or

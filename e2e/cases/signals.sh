@@ -6,7 +6,8 @@ cores_to_file=false
 for name in TERM INT HUP PIPE ALRM USR1 USR2 XCPU XFSZ VTALRM PROF IO PWR \
   QUIT SEGV ABRT BUS FPE ILL TRAP SYS; do
   number=$(kill -l "$name")
-  expected="SIGNAL=$number"
+  # A core-dump handler behind a pipe may take a core whatever the limit says.
+  expected="SIGNAL=$number( CORE)?"
   start_shell
   if [[ $name == QUIT ]] && $cores_to_file; then
     # The core goes to the scenario's own folder.
