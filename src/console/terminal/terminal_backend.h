@@ -35,8 +35,9 @@ class TerminalBackend : public Backend {
   // Draws the cells that changed since the last call, or a notice when the terminal is
   // smaller than 80 x 24.
   void Present(const Screen& screen, const CursorState& cursor) override;
-  // The next key, never waiting. A resize redraws the screen and gives no key; Ctrl-Z
-  // suspends the program. Throws ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
+  // The next key, never waiting. A resize redraws the screen and gives no key; Ctrl-Z (or
+  // a SIGTSTP from outside) suspends the program. Throws ProgramEnd for Ctrl-C, an ending
+  // signal or a lost terminal.
   std::optional<Key> ReadKey() override;
   // Waits in poll() for input or the timeout. Throws ProgramEnd as ReadKey does.
   void WaitForKey(double seconds) override;
