@@ -67,6 +67,12 @@ run_game_in_shell() {
   type_line "stty -a > '$E2E_WORK/before'; $* '$STIP_BIN'; echo EXIT=\$? > '$E2E_WORK/exit'; stty -a > '$E2E_WORK/after'; echo done"
 }
 
+# As run_game_in_shell, with how the game ended in $E2E_WORK/exit: EXIT=<status>, or
+# SIGNAL=<number> (and CORE) when a signal ended it.
+run_game_status_in_shell() {
+  type_line "stty -a > '$E2E_WORK/before'; $* '$E2E_HELPER' status '$E2E_WORK/exit' -- '$STIP_BIN'; stty -a > '$E2E_WORK/after'; echo done"
+}
+
 # After run_game_in_shell: the same terminal modes, cursor and colours as before.
 expect_shell_restored() {
   wait_for_text '^done'
@@ -135,14 +141,18 @@ wait_for_screen() {
 
 exit_file_exists() { [[ -s "$E2E_WORK/exit" ]]; }
 # Waits for the game's exit and checks its status.
-expect_exit() {
+expect_exit() { expect_end "EXIT=$1"; }
+# Waits for the game's end and checks how it ended: the exit file's line (e.g. SIGNAL=15)
+# matches the extended regular expression $1 as a whole.
+expect_end() {
   wait_until "the program to end" exit_file_exists
   local got
   got=$(cat "$E2E_WORK/exit")
-  [[ "$got" == "EXIT=$1" ]] || fail "expected EXIT=$1, got $got"
+  [[ "$got" =~ ^($1)$ ]] || fail "expected $1, got $got"
 }
 
-# Process id of the game running in the pane (the pane's process or a child), or nothing.
+# Process id of the game running in the pane (the pane's process or one it started), or
+# nothing. Every process of the pane is in the session the pane's process leads.
 game_pid() {
   local pane name
   pane=$(pane_format '#{pane_pid}')
@@ -150,7 +160,7 @@ game_pid() {
   if [[ "$(ps -o comm= -p "$pane")" == "$name" ]]; then
     echo "$pane"
   else
-    pgrep -x -P "$pane" "$name" | head -n 1
+    pgrep -x -s "$pane" "$name" | head -n 1
   fi
 }
 

@@ -13,6 +13,10 @@ command -v tmux >/dev/null || { echo "e2e: tmux is needed" >&2; exit 1; }
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 STIP_BIN=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 export STIP_BIN
+# Built beside the program unless given.
+E2E_HELPER=${STIP_E2E_HELPER:-$(dirname "$STIP_BIN")/stippelveld-e2e-helper}
+[[ -x "$E2E_HELPER" ]] || { echo "e2e: the helper $E2E_HELPER is missing" >&2; exit 1; }
+export E2E_HELPER
 # The tmux clients must speak UTF-8, or captures show '_' for every box line.
 export LC_ALL=C.UTF-8
 filter=${2:-}

@@ -14,7 +14,7 @@ set -euo pipefail
 packages_for() {
   case "$1" in
     play) echo g++ make cmake pkg-config libncurses-dev libasound2-dev ;;
-    test) echo "$(packages_for play)" libgtest-dev libgmock-dev libbenchmark-dev tmux procps mandoc \
+    test) echo "$(packages_for play)" libgtest-dev libgmock-dev libbenchmark-dev tmux procps locales mandoc \
       desktop-file-utils ;;
     ci) echo "$(packages_for test)" clang libclang-rt-14-dev dpkg-dev file ;;
     *) return 1 ;;

@@ -3,11 +3,11 @@
 
 #include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -16,16 +16,20 @@
 #include <cwchar>
 #include <string>
 
-#include "console/cp437.h"
 #include "console/fault.h"
+#include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_signals.h"
 
 namespace stip {
 namespace {
 
-bool CodesetIsUtf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+// Whether the locale's character set has `c`, as one printable cell.
+bool ShownByTheLocale(char32_t c) {
+  const auto wide = static_cast<wchar_t>(c);
+  if (wcwidth(wide) != 1) return false;
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, wide, &state) != static_cast<std::size_t>(-1);
 }
 
 // A terminfo string capability, or "" when the terminal lacks it.
@@ -39,7 +43,12 @@ std::string Capability(const char* name) {
 
 bool IsTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
-TerminalBackend::~TerminalBackend() { Restore(); }
+TerminalBackend::~TerminalBackend() {
+  Restore();
+  // An ending signal ends the program once the terminal is back: as that signal, so that
+  // whoever started it sees how it ended (a shell script stops at an interrupted command).
+  if (const int sig = PendingEndSignal()) DieOfSignal(sig);
+}
 
 void TerminalBackend::Open() {
   if (curses_ != nullptr) return;
@@ -63,18 +72,19 @@ void TerminalBackend::Open() {
 void TerminalBackend::ChooseLocale() {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // numbers keep their decimal point
-  unicode_ = CodesetIsUtf8();
-  if (!unicode_ && (std::setlocale(LC_CTYPE, "C.UTF-8") || std::setlocale(LC_CTYPE, "C.utf8"))) {
-    unicode_ = CodesetIsUtf8();
-  }
-  for (int b = 0; b < 256; ++b) {
-    const auto wc = static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(b)));
-    // A glyph the terminal would draw in other than one cell would shift the row.
-    glyphs_[b] = wcwidth(wc) == 1 ? wc : L'?';
-  }
+  // The locale tells what the terminal shows: characters go out in its character set only
+  // (on a Latin-1 terminal UTF-8 bytes 0x80-0x9F are control codes); the rest as the
+  // terminal's line pieces or plain stand-ins.
+  glyphs_ = GlyphTable(ShownByTheLocale);
 }
 
 void TerminalBackend::StartCurses() {
+  // The size comes from the terminal, now and after every resize: exported LINES and
+  // COLUMNS (left from another window, say) would otherwise win for good. (use_env(FALSE)
+  // is no help: curses then takes the terminal description's size and ignores resizes.)
+  // The program starts no other program, so nothing else needs them.
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
   curses_ = newterm(nullptr, stdout, stdin);
   // A terminal that cannot put the cursor on a cell cannot show the screen.
   if (curses_ == nullptr || Capability("cup").empty()) UnusableTerminal();
@@ -147,16 +157,33 @@ void TerminalBackend::DefineCommonKeys() {
 void TerminalBackend::Restore() {
   // Sound goes before stderr comes back: closing the device must print nothing.
   sound_.reset();
+  // A program in the background (stopped by Ctrl-Z, then sent SIGTERM and SIGCONT by the
+  // shell's `kill %1`) left the screen when it stopped, and the terminal is the shell's
+  // now: it writes nothing and changes no mode (either would stop it again on SIGTTOU).
+  const bool ours = InForeground(STDOUT_FILENO);
   if (curses_ != nullptr) {
-    SetPointerWanted(false);
+    if (ours) SetPointerWanted(false);
+    int kept_stdout = -1;
+    if (!ours) {
+      kept_stdout = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+      const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+      if (null_fd >= 0) {
+        dup2(null_fd, STDOUT_FILENO);
+        close(null_fd);
+      }
+    }
     curs_set(1);
     endwin();
     std::fflush(stdout);
     delscreen(curses_);
     curses_ = nullptr;
+    if (kept_stdout >= 0) {
+      dup2(kept_stdout, STDOUT_FILENO);
+      close(kept_stdout);
+    }
   }
   if (have_modes_) {
-    tcsetattr(STDOUT_FILENO, TCSANOW, &modes_);
+    if (ours) tcsetattr(STDOUT_FILENO, TCSANOW, &modes_);
     have_modes_ = false;
   }
   if (signals_) {
@@ -170,8 +197,9 @@ void TerminalBackend::Restore() {
   }
 }
 
-void TerminalBackend::CheckEnd() const {
+void TerminalBackend::CheckSignals() {
   if (const int sig = PendingEndSignal()) throw ProgramEnd{128 + sig};
+  if (TakeStopRequest()) Suspend();  // SIGTSTP from outside: as Ctrl-Z
 }
 
 double TerminalBackend::MonotonicSeconds() {
@@ -180,7 +208,7 @@ double TerminalBackend::MonotonicSeconds() {
 }
 
 double TerminalBackend::SecondsSinceMidnight() {
-  CheckEnd();
+  CheckSignals();
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};

@@ -12,6 +12,7 @@
 #include "console/backend.h"
 #include "console/sound/sound.h"
 #include "console/terminal/key_translation.h"
+#include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_layout.h"
 #include "console/terminal/terminal_settings.h"
 
@@ -25,7 +26,8 @@ bool IsTerminal();
 class TerminalBackend : public Backend {
  public:
   explicit TerminalBackend(const TerminalSettings& settings = {}) : settings_(settings) {}
-  ~TerminalBackend() override;  // restores the terminal
+  // Restores the terminal; after an ending signal, then dies of that signal.
+  ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
@@ -36,8 +38,8 @@ class TerminalBackend : public Backend {
   // smaller than 80 x 24.
   void Present(const Screen& screen, const CursorState& cursor) override;
   // The next key, never waiting. A resize or Ctrl-L redraws the screen and gives no key;
-  // Ctrl-Z suspends the program; a click gives Key::Click while clicks are wanted. Throws
-  // ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
+  // Ctrl-Z (or a SIGTSTP from outside) suspends the program; a click gives Key::Click while
+  // clicks are wanted. Throws ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
   std::optional<Key> ReadKey() override;
   // Waits in poll() for input or the timeout. Throws ProgramEnd as ReadKey does.
   void WaitForKey(double seconds) override;
@@ -70,14 +72,16 @@ class TerminalBackend : public Backend {
   void PlaceCursor(const Viewport& view);
   short PairFor(int fg, int bg);
   void Redraw();
+  // Leaves the screen, stops the job as Ctrl-Z does, and redraws once it goes on. Throws
+  // ProgramEnd for an ending signal that came while it was stopped.
   void Suspend();
-  void CheckEnd() const;
+  // Throws ProgramEnd when an ending signal has arrived; suspends on a SIGTSTP from outside.
+  void CheckSignals();
   [[noreturn]] void LostTerminal() const;
 
   const TerminalSettings settings_;
   screen* curses_ = nullptr;  // the curses screen, while it is up
   bool signals_ = false;      // our signal handlers are in
-  bool unicode_ = false;      // the locale's codeset is UTF-8: glyphs drawn as Unicode
   bool colour_ = false;
   int colours_ = 0;
   bool have_modes_ = false;
@@ -93,8 +97,8 @@ class TerminalBackend : public Backend {
   bool in_sync_ = false;      // the terminal shows screen_ as laid out in view_
   Viewport view_;
   bool cursor_shown_ = false;
-  std::array<wchar_t, 256> glyphs_{};
-  std::array<short, 17 * 8> pairs_{};  // colour pair of (fg + 1, bg), 0 when not yet made
+  std::array<TerminalGlyph, 256> glyphs_{};  // how each code page 437 byte is drawn
+  std::array<short, 17 * 8> pairs_{};        // colour pair of (fg + 1, bg), 0 when not yet made
   short next_pair_ = 1;
 };
 

@@ -14,6 +14,7 @@
 #include "console/fault.h"
 #include "console/terminal/key_translation.h"
 #include "console/terminal/terminal_backend.h"
+#include "console/terminal/terminal_signals.h"
 
 namespace stip {
 namespace {
@@ -30,7 +31,7 @@ constexpr short kLostEvents = POLLHUP | POLLERR | POLLNVAL;
 [[noreturn]] void TerminalBackend::LostTerminal() const { throw ProgramEnd{128 + SIGHUP}; }
 
 std::optional<Key> TerminalBackend::ReadKey() {
-  CheckEnd();
+  CheckSignals();
   if (curses_ == nullptr) return std::nullopt;
   for (;;) {
     const std::optional<RawInput> raw = NextInput();
@@ -75,37 +76,35 @@ std::optional<RawInput> TerminalBackend::NextInput() {
   const int status = get_wch(&value);
   if (status == ERR) {
     if (errno == EIO) LostTerminal();
-    CheckEnd();
+    CheckSignals();
     return std::nullopt;
   }
   return RawInput{status, value};
 }
 
 void TerminalBackend::Suspend() {
-  struct sigaction curses_handler {};
-  sigaction(SIGTSTP, nullptr, &curses_handler);
-  if (curses_handler.sa_handler == SIG_IGN) return;  // started without job control
+  if (!HasJobControl()) return;  // started without job control: nobody could resume it
   // Leave the screen before anything stops, so that the shell's "Stopped" lands on the
-  // normal screen; then the whole job stops, a shell script that started the game with it.
-  def_prog_mode();
-  endwin();
-  std::fflush(stdout);
-  struct sigaction stop {};
-  sigemptyset(&stop.sa_mask);
-  stop.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &stop, nullptr);
-  kill(0, SIGTSTP);  // returns once the job goes on (at once where no shell can resume it)
-  sigaction(SIGTSTP, &curses_handler, nullptr);
+  // normal screen (not from the background: the terminal is the shell's there).
+  if (curses_ != nullptr && InForeground(STDOUT_FILENO)) {
+    def_prog_mode();
+    endwin();
+    std::fflush(stdout);
+  }
+  StopJob();
+  // Going on. A signal that came while stopped ends the program here, before anything
+  // touches the terminal: bash's `kill %1` sends SIGTERM, then SIGCONT.
+  if (const int sig = PendingEndSignal()) throw ProgramEnd{128 + sig};
   Redraw();  // the first refresh after endwin puts the program's modes back
 }
 
 void TerminalBackend::WaitForKey(double seconds) {
-  CheckEnd();
+  CheckSignals();
   pollfd fd{STDIN_FILENO, POLLIN, 0};
   const int ready = poll(&fd, 1, Milliseconds(seconds));
   if (ready < 0) {
     if (errno != EINTR) LostTerminal();
-    CheckEnd();  // a signal: an ending one ends here, a resize shows in the next ReadKey
+    CheckSignals();  // a signal: an ending one ends here, a resize shows in the next ReadKey
     return;
   }
   if (ready == 0) return;
@@ -120,7 +119,7 @@ void TerminalBackend::Sleep(double seconds) {
   const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(std::max(seconds, 0.0)));
   for (;;) {
-    CheckEnd();
+    CheckSignals();
     const double left = std::chrono::duration<double>(until - Clock::now()).count();
     if (left <= 0) return;
     // No events asked: poll() wakes only for a hang-up, an error or a signal.

@@ -75,18 +75,23 @@ void TerminalBackend::DrawCell(int term_row, int term_col, const Cell& cell) {
   if (style.blink) attrs |= A_BLINK;
   if (style.reverse) attrs |= A_REVERSE;
   const short pair = colour_ ? PairFor(style.fg, style.bg) : 0;
-  const std::uint8_t ch = style.hidden ? ' ' : cell.ch;
+  const TerminalGlyph& glyph = glyphs_[style.hidden ? ' ' : cell.ch];
   // The bottom right cell gives ERR but is drawn.
-  if (unicode_) {
-    const wchar_t text[2] = {glyphs_[ch], L'\0'};
-    cchar_t glyph;
-    setcchar(&glyph, text, attrs, pair, nullptr);
-    mvadd_wch(term_row, term_col, &glyph);
-  } else {
-    const FallbackGlyph stand_in = FallbackGlyphOf(ch);
-    chtype glyph = stand_in.acs ? NCURSES_ACS(stand_in.ch)
-                                : static_cast<chtype>(static_cast<unsigned char>(stand_in.ch));
-    mvaddch(term_row, term_col, glyph | attrs | COLOR_PAIR(pair));
+  switch (glyph.kind) {
+    case TerminalGlyph::kChar: {
+      const wchar_t text[2] = {glyph.wide, L'\0'};
+      cchar_t wide;
+      setcchar(&wide, text, attrs, pair, nullptr);
+      mvadd_wch(term_row, term_col, &wide);
+      break;
+    }
+    case TerminalGlyph::kLineDrawing:
+      mvaddch(term_row, term_col, NCURSES_ACS(glyph.ch) | attrs | COLOR_PAIR(pair));
+      break;
+    case TerminalGlyph::kPlain:
+      mvaddch(term_row, term_col,
+              static_cast<chtype>(static_cast<unsigned char>(glyph.ch)) | attrs | COLOR_PAIR(pair));
+      break;
   }
 }
 

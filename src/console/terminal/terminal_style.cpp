@@ -57,7 +57,10 @@ FallbackGlyph FallbackGlyphOf(std::uint8_t b) {
   if (b >= 32 && b < 127) return {false, static_cast<char>(b)};
   if (b == 0 || b == 255) return {false, ' '};
   if (b >= 128 && b <= 165) return {false, kPlainLetters[b - 128]};
-  if (b >= 176 && b <= 178) return {true, 'a'};
+  // Shades as plain characters of growing weight: the line-drawing set has one shade at most.
+  if (b == 176) return {false, ':'};
+  if (b == 177) return {false, '%'};
+  if (b == 178) return {false, '#'};
   if (b >= 179 && b <= 218) return {true, kLinePieces[b - 179]};
   if (b >= 219 && b <= 223) return {true, '0'};
   switch (b) {

@@ -36,7 +36,7 @@ struct FallbackGlyph {
   bool operator==(const FallbackGlyph&) const = default;
 };
 
-// Double lines become single ones, shades a checker board, accented letters their plain
+// Double lines become single ones, shades ':', '%' and '#', accented letters their plain
 // letter; anything else without a stand-in becomes '?'.
 FallbackGlyph FallbackGlyphOf(std::uint8_t cp437);
 

@@ -52,13 +52,13 @@ TEST(TerminalStyle, FallbackGlyphsWithoutUnicode) {
     FallbackGlyph expected;
   };
   const Case cases[] = {
-      {'A', {false, 'A'}}, {' ', {false, ' '}}, {0, {false, ' '}},  {130, {false, 'e'}},
-      {144, {false, 'E'}}, {176, {true, 'a'}},  {178, {true, 'a'}}, {196, {true, 'q'}},
-      {205, {true, 'q'}},  {179, {true, 'x'}},  {186, {true, 'x'}}, {201, {true, 'l'}},
-      {187, {true, 'k'}},  {200, {true, 'm'}},  {188, {true, 'j'}}, {218, {true, 'l'}},
-      {217, {true, 'j'}},  {206, {true, 'n'}},  {204, {true, 't'}}, {185, {true, 'u'}},
-      {203, {true, 'w'}},  {202, {true, 'v'}},  {219, {true, '0'}}, {1, {false, '?'}},
-      {227, {false, '?'}},
+      {'A', {false, 'A'}}, {' ', {false, ' '}}, {0, {false, ' '}},   {130, {false, 'e'}},
+      {144, {false, 'E'}}, {176, {false, ':'}}, {177, {false, '%'}}, {178, {false, '#'}},
+      {196, {true, 'q'}},  {205, {true, 'q'}},  {179, {true, 'x'}},  {186, {true, 'x'}},
+      {201, {true, 'l'}},  {187, {true, 'k'}},  {200, {true, 'm'}},  {188, {true, 'j'}},
+      {218, {true, 'l'}},  {217, {true, 'j'}},  {206, {true, 'n'}},  {204, {true, 't'}},
+      {185, {true, 'u'}},  {203, {true, 'w'}},  {202, {true, 'v'}},  {219, {true, '0'}},
+      {1, {false, '?'}},   {227, {false, '?'}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FallbackGlyphOf(static_cast<std::uint8_t>(c.cp437)), c.expected) << c.cp437;

@@ -1,0 +1,33 @@
+// How each code page 437 character is drawn on the terminal, worked out from what the
+// locale's character set can show, so that the choice can be tested as a table.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace stip {
+
+struct TerminalGlyph {
+  enum Kind {
+    kChar,         // the character `wide`, through the locale's character set
+    kLineDrawing,  // the terminal's line-drawing piece of acsc letter `ch`
+    kPlain,        // the ASCII character `ch`
+  };
+  Kind kind = kPlain;
+  wchar_t wide = L' ';
+  char ch = ' ';
+  bool operator==(const TerminalGlyph&) const = default;
+};
+
+// Whether the locale's character set has Unicode character `c` as one printable cell.
+using ShownByLocale = std::function<bool(char32_t c)>;
+
+// The glyph of code page 437 byte `b`: its own character where the locale shows it; else
+// a line piece of the terminal's line-drawing set (double lines drawn single); else a plain
+// stand-in (shades, accented letters without their accent, '?').
+TerminalGlyph GlyphFor(std::uint8_t b, const ShownByLocale& shown);
+
+// The glyphs of all 256 bytes.
+std::array<TerminalGlyph, 256> GlyphTable(const ShownByLocale& shown);
+
+}  // namespace stip
