@@ -1,7 +1,7 @@
 # Under a Latin-1 locale the game writes Latin-1 and the terminal's line-drawing set, never
 # UTF-8: on such a terminal bytes 0x80-0x9F are control codes. It walks the instruction
 # pages, a setup with a typed é, the level choice and a match, and checks every byte it
-# wrote. Under the C locale it writes ASCII only.
+# wrote. Asked for a Latin-1 locale that the system lacks, it writes ASCII only.
 command -v localedef >/dev/null || fail "localedef is needed"
 locales="$E2E_WORK/locales"
 mkdir -p "$locales"
@@ -56,7 +56,7 @@ send 9
 end exit 0
 SCRIPT
 echo "save $E2E_WORK/output" >>"$E2E_WORK/script"
-env -u LANG -u LC_CTYPE LC_ALL=C TERM=xterm-256color \
-  "$E2E_HELPER" relay "$E2E_WORK/script" -- "$STIP_BIN" || fail "the game under the C locale"
-(($(count '[\x80-\xff]') == 0)) || fail "C locale: bytes above 127 written"
-(($(count '\e\(0(\e\[[0-9;]*m)*[lqkxmjtuvwn]') > 0)) || fail "C locale: no line pieces"
+env -u LANG -u LC_CTYPE -u LOCPATH LC_ALL=de_DE.ISO-8859-1 TERM=xterm-256color \
+  "$E2E_HELPER" relay "$E2E_WORK/script" -- "$STIP_BIN" || fail "the game under a missing locale"
+(($(count '[\x80-\xff]') == 0)) || fail "missing Latin-1 locale: bytes above 127 written"
+(($(count '\e\(0(\e\[[0-9;]*m)*[lqkxmjtuvwn]') > 0)) || fail "missing Latin-1 locale: no line pieces"

@@ -1,15 +1,7 @@
-# On a terminal without colours, with 8 colours, or with NO_COLOR set, the title screen
-# still shows its box lines and shading. Without a UTF-8 locale (C) it draws its lines
-# with the terminal's line-drawing set (tmux shows the set's letters, shifted out: SO) and
-# its shading with plain characters.
+# With no locale set (LANG=C, a UTF-8 terminal taken), on a terminal without colours, with
+# 8 colours, or with NO_COLOR set, the title screen still shows its box lines and shading.
 check_title() {
   wait_for_menu
-  if [[ $1 == *LANG=C* ]]; then
-    text_at_is 2 1 ":::lqq" || fail "$1: frame row not drawn with ':' and line pieces"
-    text_at_is 23 4 "mqq" || fail "$1: frame corner not drawn as a line piece"
-    capture_attrs | sed -n 2p | grep -q $'\x0elqq' || fail "$1: not the line-drawing set"
-    return
-  fi
   text_at_is 2 1 "░░░╔══" || fail "$1: frame corner not drawn as a box line"
   text_at_is 23 4 "╚" || fail "$1: frame corner not drawn as a box line"
 }

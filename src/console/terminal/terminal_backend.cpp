@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -74,7 +75,20 @@ void TerminalBackend::ChooseLocale() {
   std::setlocale(LC_NUMERIC, "C");  // numbers keep their decimal point
   // The locale tells what the terminal shows: characters go out in its character set only
   // (on a Latin-1 terminal UTF-8 bytes 0x80-0x9F are control codes); the rest as the
-  // terminal's line pieces or plain stand-ins.
+  // terminal's line pieces or plain stand-ins. Where no locale is in effect at all, the
+  // terminal is taken to be UTF-8, as nearly every terminal is today.
+  const char* wanted = nullptr;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') {
+      wanted = value;
+      break;
+    }
+  }
+  const char* loaded = std::setlocale(LC_CTYPE, nullptr);
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 && DrawUtf8InsteadOf(loaded, wanted)) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
   glyphs_ = GlyphTable(ShownByTheLocale);
 }
 

@@ -30,4 +30,12 @@ TerminalGlyph GlyphFor(std::uint8_t b, const ShownByLocale& shown);
 // The glyphs of all 256 bytes.
 std::array<TerminalGlyph, 256> GlyphTable(const ShownByLocale& shown);
 
+// Whether to draw in UTF-8 although the locale in effect, `loaded` (its LC_CTYPE name), has
+// another codeset. `wanted` is the locale the environment asks for (LC_ALL, LC_CTYPE or
+// LANG, the first set; may be null). True only when no real locale is in effect (C or
+// POSIX) and the environment names no other codeset: no locale set at all, C or POSIX, or
+// a UTF-8 locale that this system lacks, as over ssh from another machine. A terminal set
+// up for a codeset of its own (Latin-1, say) has that locale, and gets its characters only.
+bool DrawUtf8InsteadOf(const char* loaded, const char* wanted);
+
 }  // namespace stip

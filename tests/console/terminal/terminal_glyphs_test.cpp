@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace stip {
 namespace {
 
@@ -58,6 +60,35 @@ TEST(TerminalGlyphs, TableHoldsEveryByte) {
     if (table[b].kind == Kind::kChar) {
       EXPECT_TRUE(Latin1(table[b].wide)) << b;
     }
+  }
+}
+
+}  // namespace
+}  // namespace stip
+
+namespace stip {
+namespace {
+
+TEST(TerminalGlyphs, Utf8OnlyWhereNoLocaleOfAnotherCodesetIsAskedFor) {
+  struct Case {
+    const char* loaded;
+    const char* wanted;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"C", nullptr, true},                             // nothing set
+      {"C", "C", true},                                 // LANG=C in a terminal of today
+      {"POSIX", "POSIX", true},                         //
+      {"C", "en_US.UTF-8", true},                       // a UTF-8 locale this system lacks (ssh)
+      {"C", "nl_NL.utf8", true},                        //
+      {"C", "de_DE.ISO-8859-1", false},                 // a Latin-1 terminal, locale missing here
+      {"C", "de_DE", false},                            // no codeset named: its own, not UTF-8
+      {"de_DE.ISO-8859-1", "de_DE.ISO-8859-1", false},  // the Latin-1 locale in effect
+      {"C.UTF-8", "C.UTF-8", false},                    // in effect already: nothing to switch
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.loaded) + " / " + (c.wanted ? c.wanted : "(unset)"));
+    EXPECT_EQ(DrawUtf8InsteadOf(c.loaded, c.wanted), c.utf8);
   }
 }
 
