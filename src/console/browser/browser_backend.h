@@ -1,0 +1,38 @@
+// The console in a web page: the screen handed to the page's canvas, keys from the page's
+// queue, waits that yield to the browser (Asyncify), tones to Web Audio. Builds only with
+// Emscripten; the page's side is web/page.js.
+#pragma once
+#include <optional>
+
+#include "console/backend.h"
+
+namespace stip {
+
+// What the page's input queue holds besides keys: a click or tap on a screen cell.
+struct CellClick {
+  ScreenPos pos;
+};
+
+class BrowserBackend : public Backend {
+ public:
+  void Open() override;
+  // Hands the cells and the cursor to the page, which redraws what changed.
+  void Present(const Screen& screen, const CursorState& cursor) override;
+  // The next key from the page's queue, never waiting.
+  std::optional<Key> ReadKey() override;
+  // Yields to the browser until the page queues input or `seconds` have passed; without a
+  // deadline the page sleeps until the next key, click or tap.
+  void WaitForKey(double seconds) override;
+  // Yields to the browser for `seconds`.
+  void Sleep(double seconds) override;
+  double MonotonicSeconds() override;
+  double SecondsSinceMidnight() override;
+  // Hands the tone to the page's Web Audio queue.
+  void QueueTone(double hz, double ticks) override;
+  bool HasColour() const override { return true; }
+};
+
+// The key a click or tap on a screen cell stands for, or nothing when clicks carry no key.
+std::optional<Key> KeyForClick(const CellClick& click);
+
+}  // namespace stip
