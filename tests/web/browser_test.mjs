@@ -1,0 +1,519 @@
+// The game's web page in headless Chromium: real key presses, clicks and taps in, the screen
+// read back through window.stippelveld, tones through its log, screenshots checked for the
+// PC's colours. Usage: node browser_test.mjs --site build-web/site --out build-web/web-test
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+import puppeteer from 'puppeteer-core';
+
+import { decodePng } from './png.mjs';
+import { serveFolder } from './site_server.mjs';
+
+const { values: options } = parseArgs({
+  options: {
+    site: { type: 'string', default: 'build-web/site' },
+    out: { type: 'string', default: 'build-web/web-test' },
+    chromium: { type: 'string', default: process.env.CHROMIUM || '/usr/bin/chromium' },
+    only: { type: 'string' },
+  },
+});
+const SITE = resolve(options.site);
+const OUT = resolve(options.out);
+const TIMEOUT_MS = 10000;  // for any screen to appear
+const TICK = 1 / 18.2065;
+const BROWN = 'AA5500';
+const RED = 'AA0000';
+const WHITE = 'FFFFFF';
+const BLACK = '000000';
+const GREY = 'AAAAAA';
+
+// ---- Cases ----------------------------------------------------------------------------------
+
+const cases = [];
+const test = (name, fn) => cases.push({ name, fn });
+
+test('the page loads and shows the title screen, cell for cell in the PC colours', async (t) => {
+  const page = await t.open();
+  const { text, attr } = await screen(page);
+  assertEqual(text.length, 25, 'rows of text');
+  assertEqual(attr.length, 25, 'rows of attributes');
+  for (let row = 0; row < 25; ++row) {
+    assertEqual([...text[row]].length, 80, `characters in row ${row + 1}`);
+    assertEqual(attr[row].length, 80, `attributes in row ${row + 1}`);
+  }
+  assertEqual(text[0], '░'.repeat(79) + ' ', 'row 1');
+  assertEqual(text[1], '░░░╔' + '═'.repeat(71) + '╗░░░ ', 'row 2');
+  assertEqual(text[22], '░░░╚' + '═'.repeat(71) + '╝░░░ ', 'row 23');
+  assertEqual(cells(text, 15, 31, 21), '1. Stippelveld spelen', 'menu line 1');
+  assertEqual(cells(text, 16, 31, 14), '2. Instrukties', 'menu line 2');
+  assertEqual(cells(text, 17, 31, 18), '9. Einde programma', 'menu line 3');
+  assertEqual(cells(text, 20, 30, 21), 'Kies een mogelijkheid', 'menu question');
+  assertEqual(text[24], ' '.repeat(80), 'row 25');
+  assertEqual(attr[11][39], 0x6f, 'work area: bright white on brown');
+  assertEqual(attr[0][0], 0x4f, 'border: bright white on red');
+  assertEqual(attr[24][39], 0x0f, 'row 25: bright white on black');
+
+  const shot = await t.screenshot(page, 'title.png');
+  // The work area's blank cells are brown, row 25 black.
+  assertEqual(await shot.cellCentre(12, 40), BROWN, 'centre of a work area cell (12, 40)');
+  assertEqual(await shot.cellCentre(22, 10), BROWN, 'centre of a work area cell (22, 10)');
+  assertEqual(await shot.cellCentre(25, 40), BLACK, 'centre of a cell on row 25');
+  // ║ at (10, 4): across the cell's middle, red, two white lines with red between, red.
+  assertEqual(runs(await shot.cellRow(10, 4, 0.5)), [RED, WHITE, RED, WHITE, RED], '║ across');
+  // ═ at (2, 40): down the cell's middle, the same two lines, lying.
+  assertEqual(runs(await shot.cellColumn(2, 40, 0.5)), [RED, WHITE, RED, WHITE, RED], '═ down');
+  // ╔ at (2, 4): its outer line turns down at the left, the inner one further in.
+  assertEqual(runs(await shot.cellRow(2, 4, 0.9)), [RED, WHITE, RED, WHITE, RED], '╔ low');
+  // The shades: only their two colours, the banner's ▓ mostly white, the margin's ░ mostly red.
+  const dark = await shot.cellColours(5, 6);
+  assertEqual([...dark.keys()].sort(), [BROWN, WHITE], 'colours of ▓ at (5, 6)');
+  assert(dark.get(WHITE) > 2 * dark.get(BROWN), '▓ is three quarters white');
+  const light = await shot.cellColours(12, 2);
+  assertEqual([...light.keys()].sort(), [RED, WHITE], 'colours of ░ at (12, 2)');
+  assert(light.get(RED) > 2 * light.get(WHITE), '░ is a quarter white');
+  // The maker's notice: white letters on black.
+  const letter = await shot.cellColours(24, 27);
+  assert(letter.has(BLACK) && letter.has(WHITE), `the letter at (24, 27): ${[...letter.keys()]}`);
+});
+
+test('the screen scales to the window, keeps its aspect and stays sharp at twice the density',
+  async (t) => {
+    const page = await t.open({ width: 800, height: 600 });
+    const small = await page.evaluate(() => window.stippelveld.cellRect(1, 1));
+    await page.setViewport({ width: 1600, height: 1000, deviceScaleFactor: 2 });
+    await waitFor(page, async () => {
+      const r = await page.evaluate(() => window.stippelveld.cellRect(1, 1));
+      return r.w > small.w;
+    }, 'the screen to grow with the window');
+    const large = await page.evaluate(() => window.stippelveld.cellRect(1, 1));
+    for (const r of [small, large]) assertClose(r.h / r.w, 2, 0.01, 'cell height to width');
+    const last = await page.evaluate(() => window.stippelveld.cellRect(25, 80));
+    assert(last.x + last.w <= 1600 && last.y + last.h <= 1000, 'the whole screen in the window');
+    const backing = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return { ratio: c.width / c.getBoundingClientRect().width, cellPixels: c.width / 80 };
+    });
+    assertClose(backing.ratio, 2, 0.001, 'canvas pixels per CSS pixel');
+    assert(Number.isInteger(backing.cellPixels), 'whole device pixels per cell');
+    const shot = await t.screenshot(page, 'title-2x.png');
+    assertEqual(runs(await shot.cellRow(10, 4, 0.5)), [RED, WHITE, RED, WHITE, RED], '║ at 2x');
+  });
+
+test('a key the screen does not take beeps and changes nothing', async (t) => {
+  const page = await t.open();
+  assertEqual(await tones(page), [], 'tones before any key');
+  const before = await screen(page);
+  await press(page, 'a', 'Enter', 'ArrowUp', 'F1', 'Escape');
+  const beeps = await waitForTones(page, 5);
+  for (const tone of beeps) assertTone(tone, 200, 1, 'the beep');
+  assertEqual(await screen(page), before, 'the screen after the refused keys');
+  // The browser keeps none of them for itself: no scrolling, no navigation.
+  await page.evaluate(() => {
+    window.seenKeys = [];
+    window.addEventListener('keydown', (e) => window.seenKeys.push([e.key, e.defaultPrevented]));
+  });
+  await press(page, 'ArrowDown', 'PageDown', 'Space', 'Backspace', 'Home', 'End', 'x');
+  const seen = await page.evaluate(() => window.seenKeys);
+  assertEqual(seen.map(([, p]) => p), seen.map(() => true), `default prevented: ${seen}`);
+  await waitForTones(page, 12);
+});
+
+test('two people: real key presses place lines and close a box', async (t) => {
+  const page = await t.open();
+  await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: '' }]);
+  await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  assertEqual(cells((await screen(page)).text, 2, 5, 11), 'STIPPELVELD', 'the title box');
+  const start = (await tones(page)).length;
+
+  await press(page, 'Enter');
+  await waitForText(page, 23, 4, '(2) Speler 2..: Geef Uw keuze');
+  assertMatch(cells((await screen(page)).text, 5, 8, 4), /^(────|════)$/, 'the first line');
+  const placed = (await tones(page)).slice(start);
+  assertTone(placed[0], 750, 0.6, 'first placing tone');
+  assertTone(placed[1], 1250, 0.6, 'second placing tone');
+  assertTone(placed[2], 750, 0.6, 'third placing tone');
+
+  await press(page, 'ArrowDown', 'Enter');
+  await waitForText(page, 23, 4, '(1) Ann.......: ');
+  await press(page, 'ArrowDown', 'Enter');
+  await waitForText(page, 23, 4, '(2) Speler 2..: ');
+  const shot = await t.screenshot(page, 'board.png');
+  await press(page, 'ArrowUp', 'ArrowUp', 'ArrowRight', 'Enter');
+  await waitForText(page, 6, 9, ' 2 ');
+  await waitForText(page, 23, 75, ' 1');
+  assertEqual(cells((await screen(page)).text, 23, 4, 16), '(2) Speler 2..: ', 'moves again');
+  const steps = (await tones(page)).filter((tone) => tone.hz === 1000);
+  assert(steps.length >= 5, `a step click for every cursor step: ${steps.length}`);
+  for (const tone of steps) assertTone(tone, 1000, 0.2, 'the step click');
+
+  // In the mid-match screenshot: the bar red, the caption light grey, the lines on black.
+  assertEqual(await shot.cellCentre(23, 30), RED, 'the bar at (23, 30)');
+  assertEqual(await shot.cellCentre(2, 30), GREY, 'the title box at (2, 30)');
+  assertEqual(await shot.cellCentre(10, 40), BLACK, 'the field at (10, 40)');
+  const line = runs(await shot.cellColumn(5, 9, 0.5));
+  assertEqual(line.length, 3, `one line across the cell at (5, 9): ${line}`);
+  assert(line[0] === BLACK && line[2] === BLACK && [WHITE, GREY].includes(line[1]),
+    `the drawn line at (5, 9): ${line}`);
+
+  await press(page, 'Escape');
+  await waitForMenu(page);
+});
+
+test('against the computer: it reaches its first move and draws it', async (t) => {
+  const page = await t.open();
+  await setUpPlayers(page, [{ computer: true }, { computer: false, name: 'Bea' }]);
+  await waitForText(page, 20, 31, 'Kies het spelniveau');
+  await press(page, '1');
+  await waitForText(page, 23, 20, 'Dit is mijn keuze !!!');
+  await waitForText(page, 23, 4, '(2) Bea.......: Geef Uw keuze');
+  const played = (await tones(page)).map((tone) => tone.hz).join(' ');
+  assert(played.includes('750 1250 750'), `the computer's line sounds as a person's: ${played}`);
+});
+
+test('the instruction pages page forwards and back', async (t) => {
+  const page = await t.open();
+  await press(page, '2');
+  await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
+  const body = async () => (await screen(page)).text.slice(3, 21).join('\n');
+  const first = await body();
+  await press(page, 'PageUp');
+  const beep = await waitForTones(page, 1);
+  assertTone(beep[0], 200, 1, 'PgUp on the first page');
+  await press(page, 'PageDown');
+  await waitFor(page, async () => (await body()) !== first, 'the second page');
+  const second = await body();
+  await press(page, 'PageDown');
+  await waitFor(page, async () => ![first, second].includes(await body()), 'the third page');
+  await press(page, 'PageUp');
+  await waitFor(page, async () => (await body()) === second, 'the second page again');
+  await press(page, 'Escape');
+  await waitForMenu(page);
+});
+
+test('on-screen keys offer what the screen takes; the device keyboard types the name',
+  async (t) => {
+    const page = await t.open();
+    assertEqual(await barKeys(page), ['1', '2', '9'], 'keys at the menu');
+    await page.tap('#keys button[data-key="2"]');
+    await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
+    await waitFor(page, async () => (await barKeys(page)).join() === 'PgUp,PgDn,Esc',
+      'the instruction keys');
+    await page.tap('#keys button[data-key="Esc"]');
+    await waitForMenu(page);
+    await page.tap('#keys button[data-key="1"]');
+    await waitFor(page, async () => (await barKeys(page)).join() === 'J,N,Esc', 'J, N, Esc');
+    await page.tap('#keys button[data-key="N"]');
+    await waitFor(page, async () => (await barKeys(page)).includes('Typing'), 'the name keys');
+    await page.tap('#keys button[data-key="Typing"]');
+    const focused = await page.evaluate(() => document.activeElement.id);
+    assertEqual(focused, 'typing', 'the device keyboard field has the focus');
+    // As a phone's keyboard types: text arrives as input, not as key presses.
+    await page.keyboard.sendCharacter('Zoë');
+    await waitForText(page, 14, 46, 'Zoë');
+    await page.tap('#keys button[data-key="Back"]');
+    await waitForText(page, 14, 46, 'Zo ');
+    await page.keyboard.sendCharacter('é');
+    await waitForText(page, 14, 46, 'Zoé');
+    await page.tap('#keys button[data-key="Enter"]');
+    await waitForText(page, 16, 20, 'Speler 2: ............... COMPUTER? (J/N)');
+    const left = await page.evaluate(() => document.activeElement.id);
+    assert(left !== 'typing', 'the device keyboard closes when the name is done');
+  });
+
+test('accented letters of code page 437 typed on the keyboard reach the name field',
+  async (t) => {
+    const page = await t.open();
+    await press(page, '1', 'n');
+    await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+    const cdp = await page.createCDPSession();
+    for (const ch of ['É', 'l', 'i', 'ñ', 'ü']) {
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
+    }
+    await waitForText(page, 14, 46, 'Éliñü');
+  });
+
+test('a tap on a slot selects it, a second tap on it draws it', async (t) => {
+  if (!CLICKS_WIRED) return 'skip: clicks carry no key in the console yet';
+  const page = await t.open();
+  await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+  await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  const start = (await tones(page)).length;
+  // The left side of the first box: row 6, column 7. One tap selects it with the step click.
+  await tapCell(page, 6, 7);
+  await waitFor(page, async () => (await tones(page)).length > start, 'the step click');
+  assertTone((await tones(page))[start], 1000, 0.2, 'the step click');
+  assertEqual(cells((await screen(page)).text, 23, 4, 16), '(1) Ann.......: ', 'still to move');
+  await tapCell(page, 6, 7);
+  await waitForText(page, 23, 4, '(2) Bob.......: ');
+  assertMatch(cells((await screen(page)).text, 6, 7, 1), /[│║]/, 'the tapped line drawn');
+  // A tap beside the field does nothing.
+  const before = await screen(page);
+  const heard = (await tones(page)).length;
+  await tapCell(page, 12, 76);
+  await press(page, 'a');
+  await waitForTones(page, heard + 1);
+  assertTone((await tones(page))[heard], 200, 1, 'only the beep of the key after the tap');
+  assertEqual((await screen(page)).text, before.text, 'the screen after a tap beside the field');
+});
+
+test('the mute switch stops tones and is remembered', async (t) => {
+  const page = await t.open();
+  await press(page, 'a');
+  await waitForTones(page, 1);
+  await page.click('#mute');
+  assertEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true', 'muted');
+  await press(page, 'a', 'b');
+  // The refused keys still reach the game (the screen is the same), but no tone is played.
+  await press(page, '2');
+  await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
+  assertEqual((await tones(page)).length, 1, 'tones while muted');
+  await page.reload();
+  await waitForMenu(page);
+  assertEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true',
+    'still muted after a reload');
+  await press(page, 'a', '2');
+  await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
+  assertEqual(await tones(page), [], 'tones after the reload');
+  await page.click('#mute');
+  await press(page, 'x');
+  const heard = await waitForTones(page, 1);
+  assertTone(heard[0], 200, 1, 'a beep once sound is on again');
+});
+
+test('choice 9 shows a closing screen from which the game starts again', async (t) => {
+  const page = await t.open();
+  await press(page, '9');
+  await waitFor(page, async () => (await screen(page)).text.join('').includes('Tot ziens!'),
+    'the closing screen');
+  assertEqual(await barKeys(page), ['Again'], 'the key offered on the closing screen');
+  await page.tap('#keys button[data-key="Again"]');
+  await waitForMenu(page);
+  await press(page, '9');
+  await waitFor(page, async () => (await screen(page)).text.join('').includes('Tot ziens!'),
+    'the closing screen again');
+  await tapCell(page, 12, 40);
+  await waitForMenu(page);
+});
+
+// Whether the console turns clicks into keys; the page side sends them in either case.
+const CLICKS_WIRED = false;
+
+// ---- Helpers ----------------------------------------------------------------------------------
+
+async function screen(page) {
+  return page.evaluate(() => window.stippelveld.screen());
+}
+
+async function tones(page) {
+  return page.evaluate(() => window.stippelveld.tones());
+}
+
+// `len` characters of a row from a column (both from 1).
+function cells(text, row, col, len) {
+  return [...text[row - 1]].slice(col - 1, col - 1 + len).join('');
+}
+
+async function press(page, ...keys) {
+  for (const key of keys) await page.keyboard.press(key);
+}
+
+async function tapCell(page, row, col) {
+  const r = await page.evaluate((rr, cc) => window.stippelveld.cellRect(rr, cc), row, col);
+  await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+}
+
+async function barKeys(page) {
+  return page.$$eval('#keys button', (buttons) => buttons.map((b) => b.dataset.key));
+}
+
+// Polls `check` until it holds; fails after TIMEOUT_MS with `what`.
+async function waitFor(page, check, what) {
+  const end = Date.now() + TIMEOUT_MS;
+  let last;
+  for (;;) {
+    try {
+      if (await check()) return;
+    } catch (err) {
+      last = err;
+    }
+    if (Date.now() > end) {
+      const { text } = await screen(page).catch(() => ({ text: [] }));
+      throw new Error(`timed out waiting for ${what}${last ? ` (${last.message})` : ''}\n` +
+        text.join('\n'));
+    }
+    await new Promise((ok) => setTimeout(ok, 25));
+  }
+}
+
+async function waitForText(page, row, col, expected) {
+  await waitFor(page, async () => cells((await screen(page)).text, row, col,
+    [...expected].length) === expected, `"${expected}" at row ${row}, column ${col}`);
+}
+
+async function waitForMenu(page) {
+  await waitForText(page, 20, 30, 'Kies een mogelijkheid');
+}
+
+async function waitForTones(page, count) {
+  await waitFor(page, async () => (await tones(page)).length >= count, `${count} tones`);
+  return tones(page);
+}
+
+// Answers the player setup: for each player J, or N and the name (blank for the default).
+async function setUpPlayers(page, players) {
+  await press(page, '1');
+  for (let i = 0; i < 2; ++i) {
+    const row = 12 + 2 * (i + 1);
+    await waitForText(page, row, 20, `Speler ${i + 1}: ............... COMPUTER? (J/N)`);
+    if (players[i].computer) {
+      await press(page, 'j');
+      continue;
+    }
+    await press(page, 'n');
+    await waitForText(page, row, 20, `Speler ${i + 1}: Wat is Uw naam? `);
+    await page.keyboard.type(players[i].name);
+    await press(page, 'Enter');
+  }
+}
+
+function assert(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+function assertEqual(actual, expected, what) {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
+}
+
+function assertClose(actual, expected, tolerance, what) {
+  if (!(Math.abs(actual - expected) <= tolerance)) {
+    throw new Error(`${what}: expected ${expected}, got ${actual}`);
+  }
+}
+
+function assertMatch(actual, pattern, what) {
+  if (!pattern.test(actual)) throw new Error(`${what}: "${actual}" does not match ${pattern}`);
+}
+
+// A tone of `hz` lasting `ticks` clock ticks, kept to 1/32 tick as the console keeps it.
+function assertTone(tone, hz, ticks, what) {
+  assert(tone, `${what}: no tone`);
+  const kept = Math.max(1, Math.round(ticks * 32)) / 32;
+  assertEqual(tone.hz, hz, `${what}: frequency`);
+  assertClose(tone.seconds, kept * TICK, 1e-9, `${what}: length`);
+}
+
+// The colours along a line of pixels, runs of one colour merged.
+function runs(colours) {
+  return colours.filter((c, i) => i === 0 || colours[i - 1] !== c);
+}
+
+// ---- The run ---------------------------------------------------------------------------------
+
+async function main() {
+  mkdirSync(OUT, { recursive: true });
+  const server = await serveFolder(SITE);
+  const profile = mkdtempSync(join(tmpdir(), 'stippelveld-chromium-'));
+  const args = [
+    '--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: options.chromium, headless: true, userDataDir: profile, args,
+  });
+  let failed = 0;
+  let passed = 0;
+  let skipped = 0;
+  try {
+    for (const c of cases) {
+      if (options.only && !c.name.includes(options.only)) continue;
+      const context = await browser.createBrowserContext();
+      const errors = [];
+      const t = {
+        async open(viewport = { width: 1280, height: 800 }) {
+          const page = await context.newPage();
+          page.on('pageerror', (err) => errors.push(err.message));
+          page.on('requestfailed', (req) => errors.push(`request failed: ${req.url()}`));
+          await page.setViewport(viewport);
+          await page.goto(server.url);
+          await waitForMenu(page);
+          return page;
+        },
+        async screenshot(page, name) {
+          const png = await page.screenshot({ path: join(OUT, name) });
+          const image = decodePng(Buffer.from(png));
+          const dpr = await page.evaluate(() => window.devicePixelRatio);
+          const rect = (row, col) => page.evaluate((r, c) => window.stippelveld.cellRect(r, c),
+            row, col);
+          const at = (x, y) => image.pixel(x * dpr, y * dpr);
+          return {
+            async cellCentre(row, col) {
+              const r = await rect(row, col);
+              return at(r.x + r.w / 2, r.y + r.h / 2);
+            },
+            // Device pixels across the cell at a fraction of its height.
+            async cellRow(row, col, fraction) {
+              const r = await rect(row, col);
+              const y = Math.floor((r.y + r.h * fraction) * dpr);
+              const out = [];
+              for (let x = Math.ceil(r.x * dpr); x < Math.floor((r.x + r.w) * dpr); ++x) {
+                out.push(image.pixel(x, y));
+              }
+              return out;
+            },
+            async cellColumn(row, col, fraction) {
+              const r = await rect(row, col);
+              const x = Math.floor((r.x + r.w * fraction) * dpr);
+              const out = [];
+              for (let y = Math.ceil(r.y * dpr); y < Math.floor((r.y + r.h) * dpr); ++y) {
+                out.push(image.pixel(x, y));
+              }
+              return out;
+            },
+            async cellColours(row, col) {
+              const r = await rect(row, col);
+              const counts = new Map();
+              for (let y = Math.ceil(r.y * dpr); y < Math.floor((r.y + r.h) * dpr); ++y) {
+                for (let x = Math.ceil(r.x * dpr); x < Math.floor((r.x + r.w) * dpr); ++x) {
+                  const p = image.pixel(x, y);
+                  counts.set(p, (counts.get(p) || 0) + 1);
+                }
+              }
+              return counts;
+            },
+          };
+        },
+      };
+      const started = Date.now();
+      try {
+        const result = await c.fn(t);
+        if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);
+        if (typeof result === 'string' && result.startsWith('skip')) {
+          ++skipped;
+          console.log(`SKIP ${c.name} (${result.slice(6)})`);
+        } else {
+          ++passed;
+          console.log(`ok   ${c.name} (${Date.now() - started} ms)`);
+        }
+      } catch (err) {
+        ++failed;
+        console.log(`FAIL ${c.name}\n     ${err.message.replace(/\n/g, '\n     ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed, ${failed} failed, ${skipped} skipped; screenshots in ${OUT}`);
+  writeFileSync(join(OUT, 'result.txt'), `${passed} passed, ${failed} failed, ${skipped} skipped\n`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+await main();

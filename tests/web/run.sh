@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the web page with Emscripten and runs its tests in headless Chromium.
+# Usage: bash tests/web/run.sh [build-folder]   (default: build-web beside the sources)
+# The screenshots and the result land in <build-folder>/web-test. Exits 77, which ctest
+# counts as skipped, when Emscripten, Node, npm or Chromium is not installed.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build-web}
+chromium=${CHROMIUM:-/usr/bin/chromium}
+
+for tool in emcmake emcc node npm; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "web test skipped: $tool is not installed (see the README)"
+    exit 77
+  fi
+done
+if [ ! -x "$chromium" ]; then
+  echo "web test skipped: no Chromium at $chromium (see the README)"
+  exit 77
+fi
+
+echo "== building the page in $build"
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+# puppeteer-core as the lock file has it, installed again when the lock file changes.
+if [ ! -f "$here/node_modules/.package-lock.json" ] ||
+   [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
+  echo "== installing puppeteer-core"
+  (cd "$here" && npm ci --no-audit --no-fund)
+fi
+
+echo "== the page in headless Chromium"
+CHROMIUM="$chromium" node "$here/browser_test.mjs" --site "$build/site" --out "$build/web-test"
