@@ -100,6 +100,33 @@ test('the screen scales to the window, keeps its aspect and stays sharp at twice
     assertEqual(runs(await shot.cellRow(10, 4, 0.5)), [RED, WHITE, RED, WHITE, RED], '║ at 2x');
   });
 
+test('blinking cells and the text cursor blink, about twice a second', async (t) => {
+  const page = await t.open();
+  // A cell with the blink bit, handed to the page's screen as the console hands it.
+  await page.evaluate(() => {
+    const { text, attr } = window.stippelveld.screen();
+    const cells = new Uint8Array(4000);
+    for (let row = 0; row < 25; ++row) {
+      for (let col = 0; col < 80; ++col) {
+        cells[(row * 80 + col) * 2] = window.stippelveldCp437.byteOf(text[row][col]) || 32;
+        cells[(row * 80 + col) * 2 + 1] = attr[row][col];
+      }
+    }
+    cells[(11 * 80 + 39) * 2] = 88;  // an X, bright white blinking on brown
+    cells[(11 * 80 + 39) * 2 + 1] = 0x80 | 0x6f;
+    globalThis.stippelveldPage.present(cells, 1, 1, false);
+  });
+  const phases = await watchCell(page, 12, 40, 1500);
+  assert(phases.includes(true) && phases.includes(false), `the blinking cell: ${phases}`);
+  // About twice a second: a busy machine may slow it, nothing makes it much faster.
+  assert(phases.length <= 8, `phase changes in 1.5 s: ${phases.length}`);
+
+  await press(page, '1', 'n');
+  await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+  const cursor = await watchCell(page, 14, 46, 1500);
+  assert(cursor.includes(true) && cursor.includes(false), `the text cursor: ${cursor}`);
+});
+
 test('a key the screen does not take beeps and changes nothing', async (t) => {
   const page = await t.open();
   assertEqual(await tones(page), [], 'tones before any key');
@@ -313,6 +340,29 @@ async function tones(page) {
 // `len` characters of a row from a column (both from 1).
 function cells(text, row, col, len) {
   return [...text[row - 1]].slice(col - 1, col - 1 + len).join('');
+}
+
+// Watches the canvas pixels of a cell for `ms`; returns its looks in order (true: some
+// pixel in a colour other than that of the cell's corner), repeats merged.
+async function watchCell(page, row, col, ms) {
+  return page.evaluate(async (r, c, duration) => {
+    const canvas = document.getElementById('screen');
+    const ctx = canvas.getContext('2d');
+    const w = canvas.width / 80;
+    const h = canvas.height / 25;
+    const looks = [];
+    const end = performance.now() + duration;
+    while (performance.now() < end) {
+      const data = ctx.getImageData((c - 1) * w, (r - 1) * h, w, h).data;
+      let other = false;
+      for (let i = 4; i < data.length; i += 4) {
+        if (data[i] !== data[0] || data[i + 1] !== data[1] || data[i + 2] !== data[2]) other = true;
+      }
+      if (looks[looks.length - 1] !== other) looks.push(other);
+      await new Promise((ok) => setTimeout(ok, 20));
+    }
+    return looks;
+  }, row, col, ms);
 }
 
 async function press(page, ...keys) {
