@@ -248,6 +248,7 @@
   const CHAR = 0;
   const EXTENDED = 1;
   const CLICK = 2;
+  const UNKNOWN = 3;  // a key with no PC form, e.g. a character outside code page 437
   const charCode = (b) => (CHAR << 16) | b;
   const extCode = (scan) => (EXTENDED << 16) | scan;
   const input = [];
@@ -301,7 +302,7 @@
     if (Object.prototype.hasOwnProperty.call(NAMED_KEYS, e.key)) return NAMED_KEYS[e.key];
     if ([...e.key].length !== 1) return undefined;
     const b = cp437.byteOf(e.key);
-    return b === undefined ? undefined : charCode(b);
+    return b === undefined ? UNKNOWN << 16 : charCode(b);
   }
 
   document.addEventListener('keydown', (e) => {
@@ -327,18 +328,25 @@
     } else {
       for (const ch of value.slice(SENTINEL.length)) {
         const b = cp437.byteOf(ch);
-        if (b !== undefined) pushInput(charCode(b));
+        pushInput(b === undefined ? UNKNOWN << 16 : charCode(b));
       }
     }
     typing.value = SENTINEL;
   });
+
+  // Clicks and taps on the screen go to the game while it asks for them (on the board).
+  let pointerWanted = false;
+  function setPointerWanted(wanted) {
+    pointerWanted = wanted;
+    canvas.classList.toggle('pointer', wanted);
+  }
 
   canvas.addEventListener('click', (e) => {
     const cell = cellAt(e.clientX, e.clientY);
     if (!cell) return;
     // The closing screen starts again on any key; a tap there is one.
     if (currentScreen === 'closing') pushInput(charCode(13));
-    else pushClick(cell.row, cell.col);
+    else if (pointerWanted) pushClick(cell.row, cell.col);
   });
 
   // ---- Sound ------------------------------------------------------------------------------
@@ -493,6 +501,7 @@
   globalThis.stippelveldPage = {
     open() {},
     present,
+    setPointerWanted,
     readInput,
     waitForInput,
     tone,

@@ -33,6 +33,7 @@ namespace {
 constexpr int kInputChar = 0;
 constexpr int kInputExtended = 1;
 constexpr int kInputClick = 2;
+constexpr int kInputUnknown = 3;
 
 // Milliseconds for a wait of `seconds`, at least 0; -1 for a wait without a deadline.
 double WaitMilliseconds(double seconds) {
@@ -68,6 +69,10 @@ std::optional<Key> BrowserBackend::ReadKey() {
     if (kind == kInputClick) {
       const CellClick click{{(input >> 8) & 0xFF, input & 0xFF}};
       if (auto key = KeyForClick(click)) return key;
+    }
+    if (kind == kInputUnknown) {
+      // A key without a PC form: the console has no key for it yet, so it is passed over.
+      continue;
     }
     // Input that carries no key is passed over.
   }
