@@ -27,7 +27,7 @@ void ShowClosingScreen(stip::Console& console, int status) {
     WriteCentred(console, 13,
                  "Het programma is gestopt (status "_cp + std::to_string(status) + ")."_cp);
   }
-  WriteCentred(console, 15, "Druk op een toets om opnieuw te beginnen."_cp);
+  WriteCentred(console, 15, "Druk op een toets of tik op het scherm om opnieuw te beginnen."_cp);
   stip::DiscardTypedKeys(console);
   console.WaitKey();
 }

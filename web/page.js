@@ -403,6 +403,8 @@
     muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
     muteButton.textContent = muted ? 'Geluid uit' : 'Geluid aan';
   }
+  // A click leaves the focus where it was, so that Enter and Space stay the game's.
+  muteButton.addEventListener('mousedown', (e) => e.preventDefault());
   muteButton.addEventListener('click', () => {
     startSound();
     muted = !muted;

@@ -291,8 +291,10 @@ test('the mute switch stops tones and is remembered', async (t) => {
   await waitForTones(page, 1);
   await page.click('#mute');
   assertEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true', 'muted');
+  assert(await page.evaluate(() => document.activeElement.id !== 'mute'),
+    'the switch leaves Enter and Space to the game');
   await press(page, 'a', 'b');
-  // The refused keys still reach the game (the screen is the same), but no tone is played.
+  // The keys still reach the game, but no tone is played.
   await press(page, '2');
   await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
   assertEqual((await tones(page)).length, 1, 'tones while muted');
