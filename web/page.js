@@ -530,6 +530,9 @@
     cellRect,
   };
 
+  // Browsers refuse WebAssembly from file:// pages; say how to open the page instead.
+  if (location.protocol === 'file:') document.getElementById('served').hidden = false;
+
   new ResizeObserver(layout).observe(document.getElementById('stage'));
   window.addEventListener('resize', layout);
   layout();
