@@ -261,7 +261,7 @@ test('accented letters of code page 437 typed on the keyboard reach the name fie
     await waitForText(page, 14, 46, 'Éliñü');
   });
 
-test('a tap on a slot selects it, a second tap on it draws it', async (t) => {
+test('a tap on a slot selects it, a click on the selected slot draws it', async (t) => {
   if (!CLICKS_WIRED) return 'skip: clicks carry no key in the console yet';
   const page = await t.open();
   await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
@@ -272,7 +272,8 @@ test('a tap on a slot selects it, a second tap on it draws it', async (t) => {
   await waitFor(page, async () => (await tones(page)).length > start, 'the step click');
   assertTone((await tones(page))[start], 1000, 0.2, 'the step click');
   assertEqual(cells((await screen(page)).text, 23, 4, 16), '(1) Ann.......: ', 'still to move');
-  await tapCell(page, 6, 7);
+  // The second with the mouse: a click does what a tap does.
+  await clickCell(page, 6, 7);
   await waitForText(page, 23, 4, '(2) Bob.......: ');
   assertMatch(cells((await screen(page)).text, 6, 7, 1), /[│║]/, 'the tapped line drawn');
   // A tap beside the field does nothing.
@@ -282,7 +283,10 @@ test('a tap on a slot selects it, a second tap on it draws it', async (t) => {
   await press(page, 'a');
   await waitForTones(page, heard + 1);
   assertTone((await tones(page))[heard], 200, 1, 'only the beep of the key after the tap');
-  assertEqual((await screen(page)).text, before.text, 'the screen after a tap beside the field');
+  // The selected slot blinks; everything else stays as it was.
+  const steady = (text) => text.map((line, i) => (i === 5 ? [...line].slice(7).join('') : line));
+  assertEqual(steady((await screen(page)).text), steady(before.text),
+    'the screen after a tap beside the field');
 });
 
 test('the mute switch stops tones and is remembered', async (t) => {
@@ -374,6 +378,11 @@ async function press(page, ...keys) {
 async function tapCell(page, row, col) {
   const r = await page.evaluate((rr, cc) => window.stippelveld.cellRect(rr, cc), row, col);
   await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+}
+
+async function clickCell(page, row, col) {
+  const r = await page.evaluate((rr, cc) => window.stippelveld.cellRect(rr, cc), row, col);
+  await page.mouse.click(r.x + r.w / 2, r.y + r.h / 2);
 }
 
 async function barKeys(page) {
