@@ -25,7 +25,7 @@
   const cursor = { row: 1, col: 1, visible: false };
   const canvas = document.getElementById('screen');
   const ctx = canvas.getContext('2d', { alpha: false });
-  const view = { dpr: 1, cw: 8, ch: 16, fontPx: 13, baseline: 12, line: 1, gap: 2, dot: 1 };
+  const view = { dpr: 1, cw: 8, ch: 16, fontPx: 13, font: '', baseline: 12, line: 1, gap: 2, dot: 1 };
   let patterns = new Map();  // shade fills by glyph and colours, for the current layout
   let blinkOn = true;
   let blinkTimer = null;
@@ -61,6 +61,7 @@
     view.cw = w;
     view.ch = 2 * w;
     view.fontPx = Math.min(view.ch / 1.17, w / 0.6021);
+    view.font = view.fontPx.toFixed(2) + 'px ' + FONT;
     // DejaVu Sans Mono: ascent 0.928 em, descent 0.236 em, centred in the cell.
     view.baseline = Math.round((view.ch - 1.164 * view.fontPx) / 2 + 0.928 * view.fontPx);
     view.line = Math.max(1, Math.round(w / 8));
@@ -110,9 +111,11 @@
       case 222: return ctx.fillRect(x + Math.floor(cw / 2), y, cw - Math.floor(cw / 2), ch);
       case 223: return ctx.fillRect(x, y, cw, ch / 2);
     }
-    ctx.font = view.fontPx.toFixed(2) + 'px ' + FONT;
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'alphabetic';
+    if (ctx.font !== view.font) {
+      ctx.font = view.font;
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'alphabetic';
+    }
     ctx.fillText(String.fromCodePoint(cp437.UNICODE[code]), x + cw / 2, y + view.baseline);
   }
 
