@@ -5,7 +5,9 @@
 #
 # Usage: scripts/install-deps.sh TASK...
 #   play   build and play the game
-#   test   build everything and run all the tests (the manual page and desktop entry checks too)
+#   web    build the web page (Emscripten) and serve it (Python's http.server)
+#   test   build everything and run all the tests (the manual page and desktop entry checks and
+#          the web page in headless Chromium too)
 #   ci     what .ci/run needs besides: clang 14 and its fuzzer, the package tools
 # Further tasks are one more entry in packages_for below (Debian packages only; packages from
 # npm belong in the package.json of the part that needs them).
@@ -14,15 +16,16 @@ set -euo pipefail
 packages_for() {
   case "$1" in
     play) echo g++ make cmake pkg-config libncurses-dev libasound2-dev ;;
+    web) echo cmake make emscripten node-acorn python3 ;;
     test) echo "$(packages_for play)" libgtest-dev libgmock-dev libbenchmark-dev tmux procps locales mandoc \
-      desktop-file-utils ;;
+      desktop-file-utils "$(packages_for web)" chromium npm ;;
     ci) echo "$(packages_for test)" clang libclang-rt-14-dev dpkg-dev file ;;
     *) return 1 ;;
   esac
 }
 
 usage() {
-  echo "usage: $0 play|test|ci..." >&2
+  echo "usage: $0 play|web|test|ci..." >&2
   exit 2
 }
 [[ $# -gt 0 ]] || usage
@@ -36,6 +39,8 @@ done
 
 missing=()
 for package in "${wanted[@]}"; do
+  # npm comes with some builds of Node; Debian's package only where there is none.
+  [[ $package == npm ]] && command -v npm >/dev/null && continue
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
   fi

@@ -132,7 +132,11 @@ test('a key the screen does not take beeps and changes nothing', async (t) => {
   assertEqual(await tones(page), [], 'tones before any key');
   const before = await screen(page);
   await press(page, 'a', 'Enter', 'ArrowUp', 'F1', 'Escape');
-  const beeps = await waitForTones(page, 5);
+  // A character the PC had no key for is refused the same way.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: '€', text: '€' });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: '€' });
+  const beeps = await waitForTones(page, 6);
   for (const tone of beeps) assertTone(tone, 200, 1, 'the beep');
   assertEqual(await screen(page), before, 'the screen after the refused keys');
   // The browser keeps none of them for itself: no scrolling, no navigation.
@@ -143,7 +147,7 @@ test('a key the screen does not take beeps and changes nothing', async (t) => {
   await press(page, 'ArrowDown', 'PageDown', 'Space', 'Backspace', 'Home', 'End', 'x');
   const seen = await page.evaluate(() => window.seenKeys);
   assertEqual(seen.map(([, p]) => p), seen.map(() => true), `default prevented: ${seen}`);
-  await waitForTones(page, 12);
+  await waitForTones(page, 13);
 });
 
 test('two people: real key presses place lines and close a box', async (t) => {
@@ -262,7 +266,6 @@ test('accented letters of code page 437 typed on the keyboard reach the name fie
   });
 
 test('a tap on a slot selects it, a click on the selected slot draws it', async (t) => {
-  if (!CLICKS_WIRED) return 'skip: clicks carry no key in the console yet';
   const page = await t.open();
   await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
   await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
@@ -329,9 +332,6 @@ test('choice 9 shows a closing screen from which the game starts again', async (
   await tapCell(page, 12, 40);
   await waitForMenu(page);
 });
-
-// Whether the console turns clicks into keys; the page side sends them in either case.
-const CLICKS_WIRED = false;
 
 // ---- Helpers ----------------------------------------------------------------------------------
 

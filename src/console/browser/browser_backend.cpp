@@ -23,6 +23,9 @@ EM_JS(double, stip_page_seconds_since_midnight, (), {
   return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 });
 EM_JS(void, stip_page_tone, (double hz, double seconds), { stippelveldPage.tone(hz, seconds); });
+EM_JS(void, stip_page_pointer_wanted, (int wanted), {
+  stippelveldPage.setPointerWanted(wanted !== 0);
+});
 // clang-format on
 
 namespace stip {
@@ -64,17 +67,18 @@ std::optional<Key> BrowserBackend::ReadKey() {
     if (input < 0) return std::nullopt;
     const int kind = input >> 16;
     const auto code = static_cast<std::uint8_t>(input & 0xFF);
-    if (kind == kInputChar) return Key::Char(code);
-    if (kind == kInputExtended) return Key::Extended(code);
-    if (kind == kInputClick) {
-      const CellClick click{{(input >> 8) & 0xFF, input & 0xFF}};
-      if (auto key = KeyForClick(click)) return key;
+    switch (kind) {
+      case kInputChar:
+        return Key::Char(code);
+      case kInputExtended:
+        return Key::Extended(code);
+      case kInputClick:
+        return Key::Click(ScreenPos{(input >> 8) & 0xFF, input & 0xFF});
+      case kInputUnknown:
+        return keys::Unknown;
+      default:
+        break;  // nothing the console knows: passed over
     }
-    if (kind == kInputUnknown) {
-      // A key without a PC form: the console has no key for it yet, so it is passed over.
-      continue;
-    }
-    // Input that carries no key is passed over.
   }
 }
 
@@ -90,6 +94,8 @@ void BrowserBackend::Sleep(double seconds) {
 double BrowserBackend::MonotonicSeconds() { return emscripten_get_now() / 1000.0; }
 
 double BrowserBackend::SecondsSinceMidnight() { return stip_page_seconds_since_midnight(); }
+
+void BrowserBackend::SetPointerWanted(bool wanted) { stip_page_pointer_wanted(wanted ? 1 : 0); }
 
 void BrowserBackend::QueueTone(double hz, double ticks) {
   stip_page_tone(hz, ticks / kTicksPerSecond);

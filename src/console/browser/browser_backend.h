@@ -8,17 +8,13 @@
 
 namespace stip {
 
-// What the page's input queue holds besides keys: a click or tap on a screen cell.
-struct CellClick {
-  ScreenPos pos;
-};
-
 class BrowserBackend : public Backend {
  public:
   void Open() override;
   // Hands the cells and the cursor to the page, which redraws what changed.
   void Present(const Screen& screen, const CursorState& cursor) override;
-  // The next key from the page's queue, never waiting.
+  // The next key from the page's queue, never waiting: a click or tap on the screen comes
+  // as Key::Click while the game asks for them, a key without a PC form as Key::Unknown.
   std::optional<Key> ReadKey() override;
   // Yields to the browser until the page queues input or `seconds` have passed; without a
   // deadline the page sleeps until the next key, click or tap.
@@ -30,9 +26,8 @@ class BrowserBackend : public Backend {
   // Hands the tone to the page's Web Audio queue.
   void QueueTone(double hz, double ticks) override;
   bool HasColour() const override { return true; }
+  // Tells the page whether clicks and taps on the screen go to the game.
+  void SetPointerWanted(bool wanted) override;
 };
-
-// The key a click or tap on a screen cell stands for, or nothing when clicks carry no key.
-std::optional<Key> KeyForClick(const CellClick& click);
 
 }  // namespace stip
