@@ -265,29 +265,40 @@ test('accented letters of code page 437 typed on the keyboard reach the name fie
     await waitForText(page, 14, 46, 'Éliñü');
   });
 
-test('a tap on a slot selects it, a click on the selected slot draws it', async (t) => {
+test('a tap on a slot selects it, a second tap draws it; mouse clicks do the same', async (t) => {
   const page = await t.open();
   await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
   await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
-  const start = (await tones(page)).length;
-  // The left side of the first box: row 6, column 7. One tap selects it with the step click.
+  // Ann taps the left side of the first box (row 6, column 7): the selection moves there
+  // with the step click, and the turn stays hers.
+  let heard = (await tones(page)).length;
   await tapCell(page, 6, 7);
-  await waitFor(page, async () => (await tones(page)).length > start, 'the step click');
-  assertTone((await tones(page))[start], 1000, 0.2, 'the step click');
-  assertEqual(cells((await screen(page)).text, 23, 4, 16), '(1) Ann.......: ', 'still to move');
-  // The second with the mouse: a click does what a tap does.
-  await clickCell(page, 6, 7);
+  await waitFor(page, async () => (await tones(page)).length > heard, 'the step click');
+  assertTone((await tones(page))[heard], 1000, 0.2, 'the step click');
+  assertEqual(cells((await screen(page)).text, 23, 4, 16), '(1) Ann.......: ', 'still Ann');
+  // A second tap on the selected slot draws it, as Enter does.
+  await tapCell(page, 6, 7);
   await waitForText(page, 23, 4, '(2) Bob.......: ');
   assertMatch(cells((await screen(page)).text, 6, 7, 1), /[│║]/, 'the tapped line drawn');
-  // A tap beside the field does nothing.
+  // Bob does the same with the mouse on the bottom of the first box (row 7, columns 8-11).
+  heard = (await tones(page)).length;
+  await clickCell(page, 7, 10);
+  await waitFor(page, async () => (await tones(page)).length > heard, 'the step click');
+  assertTone((await tones(page))[heard], 1000, 0.2, 'the step click of the mouse');
+  await clickCell(page, 7, 10);
+  await waitForText(page, 23, 4, '(1) Ann.......: ');
+  assertMatch(cells((await screen(page)).text, 7, 8, 4), /^(────|════)$/, 'the clicked line');
+  // A tap beside the field does nothing: the next key's beep is the only tone.
   const before = await screen(page);
-  const heard = (await tones(page)).length;
+  heard = (await tones(page)).length;
   await tapCell(page, 12, 76);
   await press(page, 'a');
   await waitForTones(page, heard + 1);
-  assertTone((await tones(page))[heard], 200, 1, 'only the beep of the key after the tap');
+  const after = await tones(page);
+  assertEqual(after.length, heard + 1, 'tones after a tap beside the field and a key');
+  assertTone(after[heard], 200, 1, 'the beep of the key after the tap');
   // The selected slot blinks; everything else stays as it was.
-  const steady = (text) => text.map((line, i) => (i === 5 ? [...line].slice(7).join('') : line));
+  const steady = (text) => text.map((line, i) => (i === 6 ? '' : line));
   assertEqual(steady((await screen(page)).text), steady(before.text),
     'the screen after a tap beside the field');
 });
