@@ -24,11 +24,12 @@ echo "== building the page in $build"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-# puppeteer-core as the lock file has it, installed again when the lock file changes.
+# puppeteer-core as the lock file has it (checked against its hashes, no install scripts run),
+# installed again when the lock file changes.
 if [ ! -f "$here/node_modules/.package-lock.json" ] ||
    [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
   echo "== installing puppeteer-core"
-  (cd "$here" && npm ci --no-audit --no-fund)
+  (cd "$here" && npm ci --ignore-scripts --no-audit --no-fund)
 fi
 
 echo "== the page in headless Chromium"
