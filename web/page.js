@@ -417,7 +417,13 @@
       // Not remembered where the browser keeps no storage.
     }
     if (muted) {
-      for (const osc of sounding) osc.stop();
+      for (const osc of sounding) {
+        try {
+          osc.stop();
+        } catch (err) {
+          // Already stopped.
+        }
+      }
       sounding.clear();
       nextStart = 0;
     }
