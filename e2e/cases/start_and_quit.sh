@@ -8,8 +8,10 @@ text_at_is 17 31 "9. Einde programma" || fail "third menu line missing"
 text_at_is 20 30 "Kies een mogelijkheid" || fail "menu prompt missing"
 text_at_is 2 1 "░░░╔══" || fail "frame corner missing"
 text_at_is 23 74 "══╝░░░" || fail "frame corner missing"
-# The frame border of a colour display: bright white on red.
-capture_attrs | head -n 1 | grep -q $'\e\\[97m\e\\[41m░' || fail "frame border not bright white on red"
+# The frame border of a colour display: bright white on red, as the fixed 256-colour indices
+# nearest the PC's FFFFFF and AA0000.
+capture_attrs | head -n 1 | grep -q $'\e\\[38;5;231m\e\\[48;5;124m░' ||
+  fail "frame border not bright white on red"
 send 9
 expect_exit 0
 expect_shell_restored

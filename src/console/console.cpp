@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace stip {
 namespace {
@@ -107,6 +108,7 @@ void Console::Present() {
 }
 
 Key Console::PollKey() {
+  const double idle_until = std::exchange(idle_until_, -1.0);
   // Drawing since the last poll means the program is busy, not idle.
   if (dirty_) idle_polls_ = 0;
   Present();
@@ -118,8 +120,12 @@ Key Console::PollKey() {
     // The caller is idling: sleep until a key comes or the clock ticks, whatever the
     // caller may be waiting for, a blink or a pause, changes only on a tick.
     const double now = backend_.SecondsSinceMidnight();
-    const double next_tick = (TickOf(now) + 1.0) / kTicksPerSecond;
-    backend_.WaitForKey(next_tick - now + 0.0005);
+    double next_tick = TickOf(now) + 1.0;
+    // Told that nothing changes for some ticks: sleep through them, one wake-up instead
+    // of one a tick. A reading from before midnight must not hold the wait for a day.
+    const double told = idle_until >= 0 ? TickOf(idle_until) + 1.0 : 0.0;
+    if (told > next_tick && told - next_tick < kTicksPerSecond) next_tick = told;
+    backend_.WaitForKey(next_tick / kTicksPerSecond - now + 0.0005);
     if (auto key = backend_.ReadKey()) {
       idle_polls_ = 0;
       return *key;

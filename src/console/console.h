@@ -58,6 +58,10 @@ class Console {
   // polls an idle keyboard (two empty polls with nothing drawn between them) sleeps until
   // a key comes or the clock ticks, so that idling costs next to nothing.
   Key PollKey();
+  // Tells the console that, keys aside, nothing the caller shows changes before
+  // ClockSeconds reads more than `clock_seconds`: the next PollKey, when it idles, sleeps
+  // until that tick (at most a second) instead of the next one. Holds for one PollKey.
+  void IdleUntil(double clock_seconds) { idle_until_ = clock_seconds; }
   // Waits for the next key, however long that takes, and returns it; shows the screen
   // first. For screens on which nothing moves while they wait.
   Key WaitKey();
@@ -91,6 +95,7 @@ class Console {
   bool cursor_visible_ = false;
   bool dirty_ = true;
   int idle_polls_ = 0;
+  double idle_until_ = -1;  // from IdleUntil, -1 when not told
   std::mt19937_64 random_{0};
   FaultTrap trap_;
 };

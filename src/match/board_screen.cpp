@@ -107,10 +107,13 @@ void BlinkCursor(Program& p) {
   GameState& s = p.state;
   const double now = p.console.ClockSeconds();
   // The absolute difference also toggles once when the clock falls back at midnight.
-  if (std::fabs(now - static_cast<double>(s.BlinkTime)) <= 0.1) return;
-  s.BlinkTime = static_cast<float>(now);
-  s.BlinkPhase = (s.BlinkPhase + 1) % 2;
-  DrawSlot(p, s.BlinkPhase == 1);
+  if (std::fabs(now - static_cast<double>(s.BlinkTime)) > 0.1) {
+    s.BlinkTime = static_cast<float>(now);
+    s.BlinkPhase = (s.BlinkPhase + 1) % 2;
+    DrawSlot(p, s.BlinkPhase == 1);
+  }
+  // Nothing here changes before the next toggle: an idle poll may sleep until then.
+  p.console.IdleUntil(static_cast<double>(s.BlinkTime) + 0.1);
 }
 
 void DrawOwnerMark(Program& p, int boxRow, int boxCol, int player) {

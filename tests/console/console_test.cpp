@@ -97,6 +97,36 @@ TEST_F(ConsoleTest, PollKeyGivesTypedKeysAndIdlesOnlyWhenRepeatedlyEmpty) {
   EXPECT_LE(backend.Now() - t0, 1 / kTicksPerSecond + 0.001);
 }
 
+TEST_F(ConsoleTest, AnIdlePollSleepsUntilTheTickItIsToldOf) {
+  backend.SetEndAfterIdle(10);
+  EXPECT_TRUE(con.PollKey().empty());
+  const double tick = 1 / kTicksPerSecond;
+  struct Case {
+    const char* what;
+    double ahead;  // the clock reading told, in seconds from now; -1: nothing told
+    double slept;  // seconds the idle poll then sleeps
+  };
+  const Case cases[] = {
+      {"told nothing: the next tick", -1, tick},
+      {"0.1 s: the first tick after it, the second from now", 0.1, 2 * tick},
+      {"the past: the next tick", -0.5, tick},
+      {"a day on (a reading from before midnight): the next tick", 86000, tick},
+  };
+  for (const Case& c : cases) {
+    const double now = con.ClockSeconds();
+    if (c.ahead > -1) con.IdleUntil(now + c.ahead);
+    const double t0 = backend.Now();
+    EXPECT_TRUE(con.PollKey().empty());
+    EXPECT_NEAR(backend.Now() - t0, c.slept, 0.001) << c.what;
+  }
+  // It holds for one poll only.
+  con.IdleUntil(con.ClockSeconds() + 0.1);
+  EXPECT_TRUE(con.PollKey().empty());
+  const double t0 = backend.Now();
+  EXPECT_TRUE(con.PollKey().empty());
+  EXPECT_NEAR(backend.Now() - t0, tick, 0.001);
+}
+
 TEST_F(ConsoleTest, PlayToneQueuesRoundedTones) {
   con.PlayTone(750, 0.6);
   con.Beep();

@@ -160,6 +160,26 @@ TEST_F(MatchTest, EscapeLeavesTheSlotInItsTrueStateAndReturnsAtOnce) {
   EXPECT_EQ(rig.Text(23, 4, 29), "(1) Speler 1..: Geef Uw keuze");
 }
 
+TEST_F(MatchTest, AHumansTurnWakesOncePerBlinkToggle) {
+  // Ten idle seconds: the slot toggles every second tick, and the turn sleeps from one
+  // toggle to the next instead of waking at every tick.
+  rig.backend.Press(keys::Escape, 10.0);
+  std::vector<std::string> looks;
+  std::vector<double> times;
+  rig.backend.OnIdle([&] {
+    looks.push_back(rig.Text(5, 8, 4));
+    times.push_back(rig.backend.Now());
+  });
+  PlayMatch(rig.program);
+  const double toggles = 10.0 * kTicksPerSecond / 2;
+  ASSERT_GE(static_cast<double>(looks.size()), toggles - 2);
+  EXPECT_LE(static_cast<double>(looks.size()), toggles + 2);
+  for (std::size_t i = 2; i < looks.size(); ++i) {
+    EXPECT_NE(looks[i], looks[i - 1]) << "a wake-up without a toggle at " << i;
+    EXPECT_NEAR(times[i] - times[i - 1], 2 / kTicksPerSecond, 0.002) << i;
+  }
+}
+
 TEST_F(MatchTest, RefusedArrowRestartsTheBlinkFromItsTrueState) {
   // Idle 0.12 s (the slot lights up), then a refused Up.
   std::string look_after_up;

@@ -14,12 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <cwchar>
 #include <string>
 
 #include "console/fault.h"
 #include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_signals.h"
+#include "console/terminal/terminal_wake.h"
 
 namespace stip {
 namespace {
@@ -67,6 +67,8 @@ void TerminalBackend::Open() {
   InstallTerminalSignals({have_modes_ ? STDOUT_FILENO : -1, modes_, {}, saved_stderr_});
   signals_ = true;
   StartCurses();
+  InstallWakeSignals();  // after curses, whose handlers it wraps
+  wake_signals_ = true;
   sound_ = SoundOutput::OpenDefault();
 }
 
@@ -110,15 +112,14 @@ void TerminalBackend::StartCurses() {
   set_escdelay(EscapeDelayMilliseconds(std::getenv("ESCDELAY")));
   curs_set(0);
   leaveok(stdscr, TRUE);
-  cursor_shown_ = false;
   const char* no_colour = std::getenv("NO_COLOR");
   colour_ = has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
   if (colour_) {
     start_color();
     use_default_colors();
-    colours_ = COLORS;
   }
   DefineCommonKeys();
+  StartOutput();
   SetTerminalResetText(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
                        MouseOffText() + Capability("rmcup"));
 }
@@ -175,8 +176,13 @@ void TerminalBackend::Restore() {
   // shell's `kill %1`) left the screen when it stopped, and the terminal is the shell's
   // now: it writes nothing and changes no mode (either would stop it again on SIGTTOU).
   const bool ours = InForeground(STDOUT_FILENO);
+  if (wake_signals_) {
+    RemoveWakeSignals();  // before curses takes out the handlers it wraps
+    wake_signals_ = false;
+  }
   if (curses_ != nullptr) {
     if (ours) SetPointerWanted(false);
+    if (ours) LeaveOutput();
     int kept_stdout = -1;
     if (!ours) {
       kept_stdout = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -191,6 +197,7 @@ void TerminalBackend::Restore() {
     std::fflush(stdout);
     delscreen(curses_);
     curses_ = nullptr;
+    out_.reset();
     if (kept_stdout >= 0) {
       dup2(kept_stdout, STDOUT_FILENO);
       close(kept_stdout);

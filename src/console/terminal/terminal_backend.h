@@ -12,8 +12,10 @@
 #include "console/backend.h"
 #include "console/sound/sound.h"
 #include "console/terminal/key_translation.h"
+#include "console/terminal/terminal_colours.h"
 #include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_layout.h"
+#include "console/terminal/terminal_output.h"
 #include "console/terminal/terminal_settings.h"
 
 struct screen;  // the curses screen
@@ -41,7 +43,8 @@ class TerminalBackend : public Backend {
   // Ctrl-Z (or a SIGTSTP from outside) suspends the program; a click gives Key::Click while
   // clicks are wanted. Throws ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
   std::optional<Key> ReadKey() override;
-  // Waits in poll() for input or the timeout. Throws ProgramEnd as ReadKey does.
+  // Waits in poll() for input, a signal or the timeout (kNoTimeout: none). Throws
+  // ProgramEnd as ReadKey does.
   void WaitForKey(double seconds) override;
   // Waits in poll() without taking input. Throws ProgramEnd as ReadKey does.
   void Sleep(double seconds) override;
@@ -61,29 +64,34 @@ class TerminalBackend : public Backend {
  private:
   void ChooseLocale();
   void StartCurses();
+  void StartOutput();
   void DefineCommonKeys();
   [[noreturn]] void UnusableTerminal();
   std::optional<RawInput> NextInput();
   std::optional<Key> ReadClick();
   std::string MouseOffText() const;
   void Draw(bool all);
-  void DrawCell(int term_row, int term_col, const Cell& cell);
   void DrawSizeNotice();
   void PlaceCursor(const Viewport& view);
-  short PairFor(int fg, int bg);
+  // Sends what the writer has gathered, in one write where the terminal takes it.
+  void Flush();
+  // Plain attributes again before curses leaves the screen (suspend, restore).
+  void LeaveOutput();
   void Redraw();
   // Leaves the screen, stops the job as Ctrl-Z does, and redraws once it goes on. Throws
   // ProgramEnd for an ending signal that came while it was stopped.
   void Suspend();
   // Throws ProgramEnd when an ending signal has arrived; suspends on a SIGTSTP from outside.
   void CheckSignals();
+  // After a wake-up by a signal: empties the signals' pipe and checks them.
+  void AfterSignal();
   [[noreturn]] void LostTerminal() const;
 
   const TerminalSettings settings_;
   screen* curses_ = nullptr;  // the curses screen, while it is up
   bool signals_ = false;      // our signal handlers are in
   bool colour_ = false;
-  int colours_ = 0;
+  ColourMode colour_mode_ = ColourMode::kNone;
   bool have_modes_ = false;
   termios modes_{};  // the terminal's modes before Open
   int saved_stderr_ = -1;
@@ -96,10 +104,10 @@ class TerminalBackend : public Backend {
   bool have_screen_ = false;  // a screen has been presented
   bool in_sync_ = false;      // the terminal shows screen_ as laid out in view_
   Viewport view_;
-  bool cursor_shown_ = false;
   std::array<TerminalGlyph, 256> glyphs_{};  // how each code page 437 byte is drawn
-  std::array<short, 17 * 8> pairs_{};        // colour pair of (fg + 1, bg), 0 when not yet made
-  short next_pair_ = 1;
+  GlyphBytesTable glyph_bytes_;              // and the bytes that draw it
+  std::unique_ptr<TerminalWriter> out_;      // all drawing goes through it, while curses is up
+  bool wake_signals_ = false;                // signals wake the wait in poll()
 };
 
 }  // namespace stip

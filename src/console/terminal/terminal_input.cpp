@@ -15,11 +15,14 @@
 #include "console/terminal/key_translation.h"
 #include "console/terminal/terminal_backend.h"
 #include "console/terminal/terminal_signals.h"
+#include "console/terminal/terminal_wake.h"
 
 namespace stip {
 namespace {
 
+// The timeout of poll(): -1 waits without a deadline.
 int Milliseconds(double seconds) {
+  if (seconds == kNoTimeout) return -1;
   if (!(seconds > 0)) return 0;
   return static_cast<int>(std::min(std::ceil(seconds * 1000.0), static_cast<double>(INT_MAX)));
 }
@@ -87,6 +90,7 @@ void TerminalBackend::Suspend() {
   // Leave the screen before anything stops, so that the shell's "Stopped" lands on the
   // normal screen (not from the background: the terminal is the shell's there).
   if (curses_ != nullptr && InForeground(STDOUT_FILENO)) {
+    LeaveOutput();
     def_prog_mode();
     endwin();
     std::fflush(stdout);
@@ -98,17 +102,24 @@ void TerminalBackend::Suspend() {
   Redraw();  // the first refresh after endwin puts the program's modes back
 }
 
+void TerminalBackend::AfterSignal() {
+  DrainWake();
+  CheckSignals();
+}
+
 void TerminalBackend::WaitForKey(double seconds) {
   CheckSignals();
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
-  const int ready = poll(&fd, 1, Milliseconds(seconds));
+  // The terminal and the signals' pipe: a signal just before poll() still wakes it.
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
+  const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, Milliseconds(seconds));
   if (ready < 0) {
     if (errno != EINTR) LostTerminal();
-    CheckSignals();  // a signal: an ending one ends here, a resize shows in the next ReadKey
+    AfterSignal();  // an ending signal ends here, a resize shows in the next ReadKey
     return;
   }
-  if (ready == 0) return;
-  if (fd.revents & kLostEvents) LostTerminal();
+  if (fds[1].revents != 0) AfterSignal();
+  if (fds[0].revents & kLostEvents) LostTerminal();
+  if ((fds[0].revents & POLLIN) == 0) return;
   int waiting = 0;
   // Readable with nothing to read is the end of input.
   if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0) LostTerminal();
@@ -122,11 +133,12 @@ void TerminalBackend::Sleep(double seconds) {
     CheckSignals();
     const double left = std::chrono::duration<double>(until - Clock::now()).count();
     if (left <= 0) return;
-    // No events asked: poll() wakes only for a hang-up, an error or a signal.
-    pollfd fd{STDIN_FILENO, 0, 0};
-    const int ready = poll(&fd, 1, Milliseconds(left));
+    // No events asked of the terminal: poll() wakes for a hang-up, an error or a signal.
+    pollfd fds[2] = {{STDIN_FILENO, 0, 0}, {WakeFd(), POLLIN, 0}};
+    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, Milliseconds(left));
     if (ready < 0 && errno != EINTR) LostTerminal();
-    if (ready > 0 && (fd.revents & kLostEvents)) LostTerminal();
+    if (ready > 0 && (fds[0].revents & kLostEvents)) LostTerminal();
+    if (ready < 0 || (ready > 0 && fds[1].revents != 0)) AfterSignal();
   }
 }
 

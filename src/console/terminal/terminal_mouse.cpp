@@ -27,6 +27,8 @@ void TerminalBackend::SetPointerWanted(bool wanted) {
   mousemask(on ? BUTTON1_PRESSED : 0, nullptr);
   pointer_on_ = on;
   refresh();  // sends the switch now, not with the next change on the screen
+  // What curses sent may have changed the pen or the cursor's place: assume nothing.
+  if (out_) out_->Forget();
 }
 
 std::optional<Key> TerminalBackend::ReadClick() {

@@ -1,9 +1,16 @@
-// Drawing the screen buffer on the terminal: only changed cells, through one colour table.
+// Drawing the screen buffer on the terminal: only changed cells, in the PC's colours, each
+// update in one write. Curses keeps the terminal's modes and reads the keys; the cells go
+// out through TerminalWriter, which sends no more than what changed.
 #include <curses.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cwchar>
 #include <string>
 
 #include "console/terminal/terminal_backend.h"
+#include "console/terminal/terminal_codes.h"
 #include "console/terminal/terminal_style.h"
 
 namespace stip {
@@ -12,19 +19,70 @@ static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YE
                   COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7,
               "terminal_style.cpp numbers the curses colours this way");
 
+void TerminalBackend::StartOutput() {
+  colour_mode_ = ChooseColourMode(colour_ ? COLORS : 0, colour_ && TerminalHasDirectColour(),
+                                  settings_.colours == TerminalSettings::Colours::Terminal);
+  // Characters in the locale's own encoding (the locale was chosen to match the terminal).
+  glyph_bytes_ = GlyphBytesOf(
+      glyphs_, TerminalCapability("acsc"), !TerminalCapability("smacs").empty(), [](wchar_t wide) {
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        const std::size_t n = std::wcrtomb(bytes, wide, &state);
+        return n == static_cast<std::size_t>(-1) ? std::string() : std::string(bytes, n);
+      });
+  out_ = std::make_unique<TerminalWriter>(TerminalCodesOfTerm(), colour_mode_, glyph_bytes_);
+  // Curses' own start (the alternate screen, the keypad, a cleared screen) goes out first.
+  refresh();
+  out_->Forget();
+}
+
+void TerminalBackend::Flush() {
+  const std::string bytes = out_->Take();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // A terminal that takes nothing: what it shows is unknown now; the next read of
+      // input finds out whether it is gone.
+      out_->Forget();
+      in_sync_ = false;
+      return;
+    }
+  }
+}
+
+void TerminalBackend::LeaveOutput() {
+  if (!out_) return;
+  out_->Normal();
+  Flush();
+  out_->Forget();
+}
+
 void TerminalBackend::Present(const Screen& screen, const CursorState& cursor) {
   if (curses_ == nullptr) return;
   const bool same_cursor =
       have_screen_ && cursor.visible == cursor_.visible && cursor.pos == cursor_.pos;
   if (in_sync_ && same_cursor && screen == screen_) return;
   if (in_sync_) {
-    // Draw the differences now, before screen_ takes the new cells.
+    // Draw the differences now, before screen_ takes the new cells. A gap of a few
+    // unchanged cells between two changes is drawn again: cheaper than a cursor move.
+    constexpr int kLongestGap = 3;
     for (int row = view_.first_row; row < view_.first_row + view_.rows; ++row) {
+      const int term_row = view_.top + row - view_.first_row;
+      int drawn = -kScreenCols;  // the last column drawn in this row
       for (int col = 1; col <= kScreenCols; ++col) {
-        const Cell& cell = screen.at(row, col);
-        if (cell != screen_.at(row, col)) {
-          DrawCell(view_.top + row - view_.first_row, view_.left + col - 1, cell);
+        if (screen.at(row, col) == screen_.at(row, col)) continue;
+        if (col - drawn - 1 <= kLongestGap) {
+          for (int gap = drawn + 1; gap < col; ++gap) {
+            out_->DrawCell(term_row, view_.left + gap - 1, screen.at(row, gap));
+          }
         }
+        out_->DrawCell(term_row, view_.left + col - 1, screen.at(row, col));
+        drawn = col;
       }
     }
   }
@@ -37,98 +95,59 @@ void TerminalBackend::Present(const Screen& screen, const CursorState& cursor) {
 void TerminalBackend::Redraw() {
   if (curses_ == nullptr) return;
   in_sync_ = false;
-  clearok(curscr, TRUE);  // the terminal may show anything now: paint every cell
+  // Curses takes in a new size, or puts its modes back after a suspend; after that nothing
+  // is known about what the terminal shows.
+  refresh();
+  out_->Forget();
   Draw(true);
 }
 
 void TerminalBackend::Draw(bool all) {
   const Viewport view = ViewportFor(LINES, COLS);
+  out_->SetSize(LINES, COLS);
   if (!view.fits) {
     if (all || view_.fits || !in_sync_) DrawSizeNotice();
     view_ = view;
     in_sync_ = false;
-    refresh();
+    Flush();
     return;
   }
   if (!have_screen_) {
-    refresh();
+    Flush();
     return;
   }
   if (all || !in_sync_ || view != view_) {
-    erase();
+    out_->Clear();
     for (int row = view.first_row; row < view.first_row + view.rows; ++row) {
       for (int col = 1; col <= kScreenCols; ++col) {
-        DrawCell(view.top + row - view.first_row, view.left + col - 1, screen_.at(row, col));
+        out_->DrawCell(view.top + row - view.first_row, view.left + col - 1, screen_.at(row, col));
       }
     }
   }
   view_ = view;
   in_sync_ = true;
   PlaceCursor(view);
-  refresh();
-}
-
-void TerminalBackend::DrawCell(int term_row, int term_col, const Cell& cell) {
-  const CellStyle style = StyleOfAttr(cell.attr, colour_ ? colours_ : 0);
-  attr_t attrs = A_NORMAL;
-  if (style.bold) attrs |= A_BOLD;
-  if (style.blink) attrs |= A_BLINK;
-  if (style.reverse) attrs |= A_REVERSE;
-  const short pair = colour_ ? PairFor(style.fg, style.bg) : 0;
-  const TerminalGlyph& glyph = glyphs_[style.hidden ? ' ' : cell.ch];
-  // The bottom right cell gives ERR but is drawn.
-  switch (glyph.kind) {
-    case TerminalGlyph::kChar: {
-      const wchar_t text[2] = {glyph.wide, L'\0'};
-      cchar_t wide;
-      setcchar(&wide, text, attrs, pair, nullptr);
-      mvadd_wch(term_row, term_col, &wide);
-      break;
-    }
-    case TerminalGlyph::kLineDrawing:
-      mvaddch(term_row, term_col, NCURSES_ACS(glyph.ch) | attrs | COLOR_PAIR(pair));
-      break;
-    case TerminalGlyph::kPlain:
-      mvaddch(term_row, term_col,
-              static_cast<chtype>(static_cast<unsigned char>(glyph.ch)) | attrs | COLOR_PAIR(pair));
-      break;
-  }
-}
-
-short TerminalBackend::PairFor(int fg, int bg) {
-  short& pair = pairs_[static_cast<std::size_t>((fg + 1) * 8 + bg)];
-  if (pair == 0 && next_pair_ < COLOR_PAIRS && next_pair_ < 256) {
-    if (init_pair(next_pair_, static_cast<short>(fg), static_cast<short>(bg)) == OK) {
-      pair = next_pair_++;
-    }
-  }
-  return pair;
+  Flush();
 }
 
 void TerminalBackend::DrawSizeNotice() {
-  erase();
-  const auto lines = SizeNoticeLines(COLS);
-  const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int col = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
-    mvaddstr(top + static_cast<int>(i), col, lines[i].c_str());
+  out_->Clear();
+  const auto notice = SizeNoticeLines(COLS);
+  const int top = std::max(0, (LINES - static_cast<int>(notice.size())) / 2);
+  for (std::size_t i = 0; i < notice.size(); ++i) {
+    const int col = std::max(0, (COLS - static_cast<int>(notice[i].size())) / 2);
+    out_->DrawText(top + static_cast<int>(i), col, notice[i]);
   }
-  if (cursor_shown_) {
-    curs_set(0);
-    cursor_shown_ = false;
-  }
-  leaveok(stdscr, TRUE);
+  out_->HideCursor();
 }
 
 void TerminalBackend::PlaceCursor(const Viewport& view) {
   const int row = cursor_.pos.row - view.first_row;
-  const bool show = cursor_.visible && row >= 0 && row < view.rows;
-  if (show != cursor_shown_) {
-    curs_set(show ? 1 : 0);
-    cursor_shown_ = show;
+  if (cursor_.visible && row >= 0 && row < view.rows) {
+    out_->ShowCursorAt(view.top + row, view.left + cursor_.pos.col - 1);
+  } else {
+    out_->HideCursor();  // where it stands: a hidden cursor needs no moving
   }
-  leaveok(stdscr, show ? FALSE : TRUE);
-  if (show) move(view.top + row, view.left + cursor_.pos.col - 1);
 }
 
 }  // namespace stip

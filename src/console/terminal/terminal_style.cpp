@@ -16,21 +16,30 @@ constexpr std::array<int, 8> kPcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int CursesColourOfPc(int pc) { return kPcToCurses[pc & 7]; }
 
-CellStyle StyleOfAttr(std::uint8_t attr, int colours) {
+CellStyle StyleOfAttr(std::uint8_t attr, ColourMode mode) {
   const int fg = AttrFg(attr);
   const int bg = AttrBg(attr);
   CellStyle style;
   style.blink = AttrBlink(attr);
-  if (colours <= 0) {
-    style.hidden = fg == bg;
-    style.reverse = bg == 7;
-    style.bold = fg >= 8;
-    return style;
+  switch (mode) {
+    case ColourMode::kNone:
+      style.hidden = fg == bg;
+      style.reverse = bg == 7;
+      style.bold = fg >= 8;
+      return style;
+    case ColourMode::kFixed256:
+    case ColourMode::kDirect:
+      style.fg = FixedColourOfPc(fg, mode);
+      style.bg = FixedColourOfPc(bg, mode);
+      return style;
+    case ColourMode::kPalette8:
+    case ColourMode::kPalette16:
+      break;
   }
   style.bg = CursesColourOfPc(bg);
   if (fg < 8) {
     style.fg = CursesColourOfPc(fg);
-  } else if (colours >= 16) {
+  } else if (mode == ColourMode::kPalette16) {
     style.fg = 8 + CursesColourOfPc(fg);
   } else {
     style.fg = CursesColourOfPc(fg);

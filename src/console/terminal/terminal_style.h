@@ -3,13 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "console/terminal/terminal_colours.h"
+
 namespace stip {
 
 // Curses colour number of a PC colour 0-7 (PC 1 is blue, curses 1 is red).
 int CursesColourOfPc(int pc);
 
 struct CellStyle {
-  int fg = -1;  // curses colour number, -1 without colours
+  int fg = -1;  // terminal colour number (see ColourMode), -1 without colours
   int bg = -1;
   bool bold = false;
   bool blink = false;
@@ -18,10 +20,11 @@ struct CellStyle {
   bool operator==(const CellStyle&) const = default;
 };
 
-// The style of attribute byte `attr` on a terminal with `colours` colours (0 when it shows
-// none). Bright foregrounds are colours 8-15 where there are at least 16, else bold.
-// Without colours: reverse on a light grey background, bold for bright foregrounds.
-CellStyle StyleOfAttr(std::uint8_t attr, int colours);
+// The style of attribute byte `attr` in colour mode `mode`. Palette modes give curses colour
+// numbers, bright foregrounds as 8-15 (kPalette16) or as bold (kPalette8); kFixed256 and
+// kDirect give the colour numbers of FixedColourOfPc. Without colours: reverse on a light
+// grey background, bold for bright foregrounds.
+CellStyle StyleOfAttr(std::uint8_t attr, ColourMode mode);
 
 }  // namespace stip
 

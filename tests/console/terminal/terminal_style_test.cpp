@@ -19,30 +19,49 @@ struct StyleCase {
   std::string what;
   int fg;  // 0-15, +16 blinks
   int bg;
-  int colours;
+  ColourMode mode;
   CellStyle expected;
 };
 
 TEST(TerminalStyle, AttributeBytesBecomeColoursAndAttributes) {
+  using enum ColourMode;
   const StyleCase cases[] = {
-      {"light grey on black", 7, 0, 256, {7, 0, false, false, false, false}},
-      {"bright white on red, 256 colours", 15, 4, 256, {15, 1, false, false, false, false}},
-      {"bright white on brown, 16 colours", 15, 6, 16, {15, 3, false, false, false, false}},
-      {"dark grey on blue, 256 colours", 8, 1, 256, {8, 4, false, false, false, false}},
-      {"bright white on red, 8 colours", 15, 4, 8, {7, 1, true, false, false, false}},
-      {"yellow on black, 8 colours", 14, 0, 8, {3, 0, true, false, false, false}},
-      {"blinking bright cyan on black", 11 + 16, 0, 256, {14, 0, false, true, false, false}},
-      {"blinking bright cyan, 8 colours", 11 + 16, 0, 8, {6, 0, true, true, false, false}},
-      {"black on black stays black on black", 0, 0, 8, {0, 0, false, false, false, false}},
-      {"mono: light grey on black is plain", 7, 0, 0, {-1, -1, false, false, false, false}},
-      {"mono: black on light grey is reverse", 0, 7, 0, {-1, -1, false, false, true, false}},
-      {"mono: bright white on black is bold", 15, 0, 0, {-1, -1, true, false, false, false}},
-      {"mono: blinking bright on black", 15 + 16, 0, 0, {-1, -1, true, true, false, false}},
-      {"mono: black on black is hidden", 0, 0, 0, {-1, -1, false, false, false, true}},
-      {"mono: bright white on red", 15, 4, 0, {-1, -1, true, false, false, false}},
+      {"light grey on black, palette", 7, 0, kPalette16, {7, 0, false, false, false, false}},
+      {"bright white on red, palette", 15, 4, kPalette16, {15, 1, false, false, false, false}},
+      {"bright white on brown, palette", 15, 6, kPalette16, {15, 3, false, false, false, false}},
+      {"dark grey on blue, palette", 8, 1, kPalette16, {8, 4, false, false, false, false}},
+      {"bright white on red, 8 colours", 15, 4, kPalette8, {7, 1, true, false, false, false}},
+      {"yellow on black, 8 colours", 14, 0, kPalette8, {3, 0, true, false, false, false}},
+      {"blinking bright cyan on black", 11 + 16, 0, kPalette16, {14, 0, false, true, false, false}},
+      {"blinking bright cyan, 8 colours", 11 + 16, 0, kPalette8, {6, 0, true, true, false, false}},
+      {"black on black stays black on black", 0, 0, kPalette8, {0, 0, false, false, false, false}},
+      {"256: bright white on red", 15, 4, kFixed256, {231, 124, false, false, false, false}},
+      {"256: light grey on brown", 7, 6, kFixed256, {248, 130, false, false, false, false}},
+      {"256: blinking yellow on black",
+       14 + 16,
+       0,
+       kFixed256,
+       {227, 16, false, true, false, false}},
+      {"256: black on black is drawn", 0, 0, kFixed256, {16, 16, false, false, false, false}},
+      {"direct: bright white on red",
+       15,
+       4,
+       kDirect,
+       {0xFFFFFF, 0xAA0000, false, false, false, false}},
+      {"direct: black is a colour, never palette 0",
+       0,
+       0,
+       kDirect,
+       {0x010101, 0x010101, false, false, false, false}},
+      {"mono: light grey on black is plain", 7, 0, kNone, {-1, -1, false, false, false, false}},
+      {"mono: black on light grey is reverse", 0, 7, kNone, {-1, -1, false, false, true, false}},
+      {"mono: bright white on black is bold", 15, 0, kNone, {-1, -1, true, false, false, false}},
+      {"mono: blinking bright on black", 15 + 16, 0, kNone, {-1, -1, true, true, false, false}},
+      {"mono: black on black is hidden", 0, 0, kNone, {-1, -1, false, false, false, true}},
+      {"mono: bright white on red", 15, 4, kNone, {-1, -1, true, false, false, false}},
   };
   for (const StyleCase& c : cases) {
-    EXPECT_EQ(StyleOfAttr(MakeAttr(c.fg, c.bg), c.colours), c.expected) << c.what;
+    EXPECT_EQ(StyleOfAttr(MakeAttr(c.fg, c.bg), c.mode), c.expected) << c.what;
   }
 }
 

@@ -1,0 +1,102 @@
+// The bytes that bring a terminal from what it shows to the screen the game wants: cells,
+// colours, cursor moves and the text cursor, gathered in one buffer so that each update
+// goes out in a single write. It remembers what the terminal shows (pen, cursor place and
+// visibility) and sends only what changes; it knows the terminal only through the sequences
+// it is given, so that it can be tested without one.
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+#include "console/terminal/terminal_colours.h"
+#include "console/terminal/terminal_glyphs.h"
+#include "console/terminal/terminal_style.h"
+
+namespace stip {
+
+// The sequences of one terminal (from its terminfo description). An empty string or an
+// empty function is a sequence the terminal lacks.
+struct TerminalCodes {
+  std::function<std::string(int row, int col)> move;  // 0-based, absolute
+  std::function<std::string(int n)> left, right;      // n columns back / on
+  std::string left1;                                  // one column back
+  std::function<std::string(int colour)> fg, bg;      // colour numbers as the mode has them
+  std::string reset;                                  // all attributes off, default colours
+  std::string bold, blink, reverse;
+  std::string acs_on, acs_off;  // into and out of the line-drawing set
+  std::string clear;            // clears the screen, cursor to the top left
+  std::string show_cursor, hide_cursor;
+  // Writing the last column leaves the cursor there (xenl); where it does not and the
+  // terminal wraps (am without xenl), the bottom right cell is never written, lest it scroll.
+  bool late_wrap = true;
+};
+
+// A terminfo sequence without its padding ("$<5>", "$<2*/>"), which only a terminal at a
+// low baud rate needs and which would otherwise reach the screen as text.
+std::string WithoutPadding(std::string_view sequence);
+
+// The bytes that draw a code page 437 byte, in the line-drawing set when `acs`.
+struct GlyphBytes {
+  std::string bytes = " ";
+  bool acs = false;
+};
+using GlyphBytesTable = std::array<GlyphBytes, 256>;
+
+// The bytes of each glyph: a character in the locale's encoding (`encode`), a line piece
+// through the terminal's line-drawing set (`acsc`: pairs of a line-drawing letter and the
+// terminal's byte for it; `has_acs`: whether it can switch to that set, else or where the
+// set lacks the piece an ASCII stand-in), a plain character as it is.
+GlyphBytesTable GlyphBytesOf(const std::array<TerminalGlyph, 256>& glyphs, std::string_view acsc,
+                             bool has_acs, const std::function<std::string(wchar_t)>& encode);
+
+class TerminalWriter {
+ public:
+  TerminalWriter(TerminalCodes codes, ColourMode mode, const GlyphBytesTable& glyphs);
+
+  // The terminal's size, for its last column and bottom right cell.
+  void SetSize(int rows, int cols);
+  // Assumes nothing about what the terminal shows (after something else wrote to it).
+  void Forget();
+  // Default colours, then the whole terminal cleared.
+  void Clear();
+  // Draws `cell` at terminal row and column (0-based).
+  void DrawCell(int row, int col, const Cell& cell);
+  // Plain text in the default colours from row, col (0-based).
+  void DrawText(int row, int col, std::string_view ascii);
+  // The text cursor hidden where it is, or shown at row, col (0-based).
+  void HideCursor();
+  void ShowCursorAt(int row, int col);
+  // Attributes off and default colours, as the terminal had them before.
+  void Normal();
+  // The bytes gathered since the last call.
+  std::string Take();
+
+ private:
+  struct Pen {
+    CellStyle style;
+    bool known = false;
+  };
+  enum class Known { kUnknown, kNo, kYes };
+
+  void MoveTo(int row, int col);
+  void SetPen(const CellStyle& style, bool acs);
+  void ResetPen();
+  void Put(int row, int col, const GlyphBytes& glyph, const CellStyle& style);
+
+  const TerminalCodes codes_;
+  const ColourMode mode_;
+  const GlyphBytesTable& glyphs_;
+  int rows_ = 0;
+  int cols_ = 0;
+  std::string out_;
+  Pen pen_;
+  Known acs_ = Known::kUnknown;
+  Known cursor_shown_ = Known::kUnknown;
+  bool place_known_ = false;
+  int row_ = 0;
+  int col_ = 0;
+};
+
+}  // namespace stip
