@@ -202,10 +202,21 @@ TEST(TerminalOutput, PaddingIsDropped) {
 // The real descriptions: a blink toggle of the field stays within 30 bytes on a 256-colour
 // terminal, and a direct-colour one gets the PC's RGB.
 TEST(TerminalOutput, RealDescriptions) {
-  int error = 0;
-  if (setupterm("tmux-256color", -1, &error) != 0) GTEST_SKIP() << "no tmux-256color entry";
+  // Loads a description as curses would, and frees it again.
+  struct Loaded {
+    bool ok;
+    explicit Loaded(const char* term) {
+      int error = 0;
+      ok = setupterm(term, -1, &error) == 0;
+    }
+    ~Loaded() {
+      if (ok) del_curterm(cur_term);
+    }
+  };
   GlyphBytesTable glyphs = UnicodeGlyphs();
   {
+    Loaded tmux("tmux-256color");
+    if (!tmux.ok) GTEST_SKIP() << "no tmux-256color entry";
     TerminalWriter out(TerminalCodesOfTerm(), ColourMode::kFixed256, glyphs);
     out.SetSize(25, 80);
     for (int col = 10; col < 14; ++col) out.DrawCell(7, col, At(" ", 7, 0));
@@ -215,7 +226,8 @@ TEST(TerminalOutput, RealDescriptions) {
     EXPECT_LE(toggle.size(), 30u) << toggle;
     EXPECT_NE(toggle.find("38;5;231m"), std::string::npos) << toggle;
   }
-  if (setupterm("xterm-direct", -1, &error) != 0) GTEST_SKIP() << "no xterm-direct entry";
+  Loaded direct("xterm-direct");
+  if (!direct.ok) GTEST_SKIP() << "no xterm-direct entry (package ncurses-term)";
   EXPECT_TRUE(TerminalHasDirectColour());
   TerminalWriter out(TerminalCodesOfTerm(), ColourMode::kDirect, glyphs);
   out.SetSize(25, 80);
@@ -223,7 +235,6 @@ TEST(TerminalOutput, RealDescriptions) {
   const std::string bytes = out.Take();
   EXPECT_NE(bytes.find("38:2::255:255:255m"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find("48:2::170:85:0m"), std::string::npos) << bytes;
-  del_curterm(cur_term);
 }
 
 }  // namespace
