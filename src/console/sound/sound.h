@@ -1,5 +1,6 @@
 // Tones through the machine's sound output: a queue played one after another as square
-// waves by a thread of its own. Where no sound device exists, tones pass in silence and
+// waves by a thread of its own, which also opens the device, so that a device that hangs
+// holds nothing but that thread. Where no sound device exists, tones pass in silence and
 // nothing is printed.
 #pragma once
 #include <cstdint>
@@ -20,23 +21,29 @@ class SoundOutput {
   // Queues a tone of `hz` for `ticks` clock ticks (18.2065 a second); returns at once.
   // Tones beyond a few seconds of backlog are refused (see kMaxQueuedSeconds).
   virtual void Queue(double hz, double ticks) = 0;
-  // Whether this output discards every tone (no device could be opened).
+  // Whether no device is open: none could be opened, or the opening has not finished yet.
+  // Tones queued while the device opens play once it is open.
   virtual bool IsSilent() const { return false; }
   // Waits at most `timeout_seconds` until every tone taken so far has been written to the
   // device (or dropped, should the device fail); true when it was. For tools and tests: the
   // game never waits for its sound.
   virtual bool Drain(double timeout_seconds) = 0;
-  // Opens the default sound device, or a silent output when there is none.
-  static std::unique_ptr<SoundOutput> OpenDefault();
-  // Opens the named ALSA playback device ("default", "null", "file:..."), or a silent
-  // output when it cannot be opened. Never prints; does not wait on a busy device.
-  static std::unique_ptr<SoundOutput> OpenDevice(const char* name);
+  // Opens the default sound device, as OpenDevice does.
+  static std::unique_ptr<SoundOutput> OpenDefault(double wait_seconds = 0);
+  // Opens the named ALSA playback device ("default", "null", "file:...") in the output's
+  // thread, waiting at most `wait_seconds` for the outcome: a silent output when it fails
+  // by then. A device that has not opened within kOpenDeadline is given up for good, its
+  // tones dropped. Never prints; does not wait on a busy device.
+  static std::unique_ptr<SoundOutput> OpenDevice(const char* name, double wait_seconds = 2);
   // An output that plays nothing.
   static std::unique_ptr<SoundOutput> Silent();
 };
 
-// Sample rate of the device output.
+// The sample rate asked for; a device that runs at a rate of its own gets that one, so that
+// no converter sits between the tones and the device.
 inline constexpr int kSoundRate = 44100;
+// Longest time a device may take to open before it is given up.
+inline constexpr double kOpenDeadline = 2.0;
 // Most sound a queue holds waiting; a tone that would go beyond is refused.
 inline constexpr double kMaxQueuedSeconds = 3.0;
 

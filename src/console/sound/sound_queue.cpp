@@ -15,8 +15,17 @@ bool ToneQueue::Push(const Tone& tone) {
 }
 
 std::optional<Tone> ToneQueue::WaitPop() {
+  return WaitPopUntil(std::chrono::steady_clock::time_point::max());
+}
+
+std::optional<Tone> ToneQueue::WaitPopUntil(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(mutex_);
-  wake_.wait(lock, [this] { return closed_ || !tones_.empty(); });
+  const auto ready = [this] { return closed_ || !tones_.empty(); };
+  if (deadline == std::chrono::steady_clock::time_point::max()) {
+    wake_.wait(lock, ready);
+  } else if (!wake_.wait_until(lock, deadline, ready)) {
+    return std::nullopt;
+  }
   if (closed_) return std::nullopt;
   const Tone tone = tones_.front();
   tones_.pop_front();

@@ -1,5 +1,6 @@
 // The bounded queue of tones between the game and the sound thread.
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -23,6 +24,9 @@ class ToneQueue {
   bool Push(const Tone& tone);
   // Waits for the next tone; nothing once the queue is closed.
   std::optional<Tone> WaitPop();
+  // Waits for the next tone until `deadline`; nothing when the time is up first or the
+  // queue is closed (tell them apart with closed()).
+  std::optional<Tone> WaitPopUntil(std::chrono::steady_clock::time_point deadline);
   // Drops what is waiting and wakes the player for good.
   void Close();
   bool closed() const;

@@ -195,12 +195,19 @@ TEST(SoundOutput, SamplesReachTheDevice) {
     EXPECT_TRUE(out->Drain(5));
   }  // closing flushes the file
   std::ifstream in(path, std::ios::binary);
-  std::vector<std::int16_t> s(kSoundRate / 2 + 1);
-  in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
-  const auto got = in.gcount();
+  std::vector<std::int16_t> s;
+  for (std::int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) s.push_back(v);
   std::filesystem::remove(path);
-  ASSERT_EQ(got, kSoundRate / 2 * 2) << "two quarter seconds of 16-bit mono, no more";
-  s.pop_back();
+  // Two quarter seconds of 16-bit mono, then nothing but the silence that keeps the stream
+  // running after a tone.
+  ASSERT_GE(s.size(), static_cast<std::size_t>(kSoundRate / 2));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kSoundRate / 2); ++i) {
+    ASSERT_NE(s[i], 0) << "sample " << i << " of the tones";
+  }
+  for (std::size_t i = kSoundRate / 2; i < s.size(); ++i) {
+    ASSERT_EQ(s[i], 0) << "sample " << i << " after the tones";
+  }
+  s.resize(kSoundRate / 2);
   const std::vector<std::int16_t> first(s.begin(), s.begin() + kSoundRate / 4);
   const std::vector<std::int16_t> second(s.begin() + kSoundRate / 4, s.end());
   EXPECT_NEAR(SignChanges(first), 2 * 200 / 4.0, 2);
