@@ -147,8 +147,9 @@ struct HeardTone {
   std::size_t first = 0, end = 0;  // frames
 };
 
-// Splits the samples into tones: silence (zero samples) ends a tone, and so does a change
-// in the length of the half periods between two sign changes (tones back to back).
+// Splits the samples into tones: silence (zero samples) or a break in the stream ends a
+// tone, and so does a change in the length of the half periods between two sign changes
+// (tones back to back).
 std::vector<HeardTone> SplitTones(const Capture& c) {
   std::vector<HeardTone> tones;
   const auto& f = c.frames;
@@ -158,8 +159,13 @@ std::vector<HeardTone> SplitTones(const Capture& c) {
       ++i;
       continue;
     }
-    std::size_t end = i;
-    while (end < f.size() && f[end] != 0) ++end;
+    // A tone ends at silence, and where the stream stopped (frames next to each other in
+    // the file but not heard one after the other).
+    const auto heard_next = [&](std::size_t k) {
+      return std::abs(c.heard[k] - c.heard[k - 1] - 1.0 / c.rate) < 0.5 / c.rate;
+    };
+    std::size_t end = i + 1;
+    while (end < f.size() && f[end] != 0 && heard_next(end)) ++end;
     // Runs of one sign within [i, end).
     std::vector<std::size_t> run_start;
     for (std::size_t k = i; k < end; ++k) {
@@ -258,7 +264,14 @@ void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want
     ASSERT_EQ(c.period, want_period);
   }
   const auto tones = SplitTones(c);
-  ASSERT_EQ(tones.size(), kScenario.size());
+  std::ostringstream heard_list;
+  for (const HeardTone& t : tones) {
+    heard_list << "  " << t.hz << " Hz, " << 1000.0 * static_cast<double>(t.end - t.first) / c.rate
+               << " ms at " << c.heard[t.first] - queued[0] << " s\n";
+  }
+  std::ostringstream queued_list;
+  for (const double q : queued) queued_list << " " << q - queued[0];
+  ASSERT_EQ(tones.size(), kScenario.size()) << "heard:\n" << heard_list.str() << "queued at:" << queued_list.str();
   double previous_end = 0;
   for (std::size_t i = 0; i < tones.size(); ++i) {
     const Planned& p = kScenario[i];
