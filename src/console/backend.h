@@ -38,6 +38,9 @@ class Backend {
   virtual double SecondsSinceMidnight() = 0;
   // Queues a tone of `hz` for `ticks` clock ticks; returns at once.
   virtual void QueueTone(double hz, double ticks) = 0;
+  // Sounds the refusal beep, 200 Hz for one tick; a backend may give it another voice
+  // (the terminal's bell where the tones cannot be heard).
+  virtual void QueueBeep() { QueueTone(200, 1); }
   // Whether the display shows colours; a display without colours is the monochrome one.
   virtual bool HasColour() const = 0;
   // Whether the game takes clicks now: while it does, a device with a pointer gives each

@@ -150,7 +150,7 @@ void Console::PlayTone(double hz, double ticks, Where where) {
   backend_.QueueTone(hz, kept);
 }
 
-void Console::Beep() { PlayTone(200, 1); }
+void Console::Beep() { backend_.QueueBeep(); }
 
 void Console::Wait(double seconds, Where where) {
   if (!Check(seconds >= 0 && seconds <= 86400, where)) return;

@@ -133,8 +133,8 @@ struct Player {
   // Owned by the thread alone.
   snd_pcm_t* pcm = nullptr;
   Format format;
-  bool broken = false;  // the device failed for good: tones are taken and dropped
-  bool running = false;  // the stream plays: tones, or silence after them
+  bool broken = false;            // the device failed for good: tones are taken and dropped
+  bool running = false;           // the stream plays: tones, or silence after them
   snd_pcm_uframes_t silence = 0;  // frames of silence written since the last tone
   Clock::time_point next_feed;    // when the silence wants topping up
 
@@ -217,7 +217,8 @@ struct Player {
       return;
     }
     ahead = std::max<snd_pcm_sframes_t>(ahead, 0);
-    const auto tail = std::max(Frames(kTailSeconds), 2 * static_cast<snd_pcm_sframes_t>(format.period));
+    const auto tail =
+        std::max(Frames(kTailSeconds), 2 * static_cast<snd_pcm_sframes_t>(format.period));
     const auto silent = static_cast<snd_pcm_sframes_t>(silence);
     if (ahead < silent && silent - ahead >= tail) {
       snd_pcm_drop(pcm);

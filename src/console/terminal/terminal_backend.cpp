@@ -18,6 +18,7 @@
 
 #include "console/fault.h"
 #include "console/terminal/terminal_glyphs.h"
+#include "console/terminal/sound_route.h"
 #include "console/terminal/terminal_signals.h"
 #include "console/terminal/terminal_wake.h"
 
@@ -69,7 +70,9 @@ void TerminalBackend::Open() {
   StartCurses();
   InstallWakeSignals();  // after curses, whose handlers it wraps
   wake_signals_ = true;
-  sound_ = SoundOutput::OpenDefault();
+  // The card opens in the sound thread: a device that hangs does not hold the start.
+  remote_ = IsRemoteSession(std::getenv("SSH_CONNECTION"), std::getenv("SSH_TTY"));
+  if (UsesSoundCard(settings_.sound, remote_)) sound_ = SoundOutput::OpenDefault();
 }
 
 void TerminalBackend::ChooseLocale() {
@@ -238,8 +241,23 @@ double TerminalBackend::SecondsSinceMidnight() {
          static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void TerminalBackend::QueueTone(double hz, double ticks) {
-  if (sound_) sound_->Queue(hz, ticks);
+void TerminalBackend::QueueTone(double hz, double ticks) { RouteSound(false, hz, ticks); }
+
+void TerminalBackend::QueueBeep() { RouteSound(true, 200, 1); }
+
+void TerminalBackend::RouteSound(bool beep, double hz, double ticks) {
+  const bool card_open = sound_ != nullptr && !sound_->IsSilent();
+  switch (RouteTone(settings_.sound, remote_, beep, card_open)) {
+    case ToneRoute::kCard:
+      if (sound_) sound_->Queue(hz, ticks);
+      break;
+    case ToneRoute::kBell:
+      // BEL through the terminal's own output, in turn with what the screen writes.
+      if (curses_ != nullptr) ::beep();
+      break;
+    case ToneRoute::kNone:
+      break;
+  }
 }
 
 }  // namespace stip

@@ -52,6 +52,8 @@ class TerminalBackend : public Backend {
   // Local time of day; throws ProgramEnd when an ending signal has arrived.
   double SecondsSinceMidnight() override;
   void QueueTone(double hz, double ticks) override;
+  // The refusal beep: on the sound card, or on the terminal's bell (see RouteTone).
+  void QueueBeep() override;
   // False on a terminal without colours or when NO_COLOR is set.
   bool HasColour() const override { return colour_; }
   // Mouse reporting on or off, where the terminal reports the mouse and the settings allow.
@@ -86,6 +88,7 @@ class TerminalBackend : public Backend {
   // After a wake-up by a signal: empties the signals' pipe and checks them.
   void AfterSignal();
   [[noreturn]] void LostTerminal() const;
+  void RouteSound(bool beep, double hz, double ticks);
 
   const TerminalSettings settings_;
   screen* curses_ = nullptr;  // the curses screen, while it is up
@@ -98,6 +101,7 @@ class TerminalBackend : public Backend {
   std::unique_ptr<SoundOutput> sound_;
   std::optional<RawInput> pending_;  // input read behind an Escape that starts the next key
   bool pointer_on_ = false;          // mouse reporting is switched on
+  bool remote_ = false;  // reached over ssh
 
   Screen screen_;             // the last screen presented
   CursorState cursor_;        // and its cursor

@@ -9,7 +9,8 @@ struct TerminalSettings {
   // Terminal: the terminal's palette numbers 0-15, so that its theme decides.
   enum class Colours { Pc, Terminal };
   // Where tones go: Auto is the sound card on this machine and the terminal's bell for the
-  // refusal beep over ssh; Speaker the sound card; Bell the terminal's bell; Off nothing.
+  // refusal beep over ssh or where no card opens; Speaker the sound card; Bell the
+  // terminal's bell for the refusal beep; Off nothing.
   enum class Sound { Auto, Speaker, Bell, Off };
 
   Colours colours = Colours::Pc;

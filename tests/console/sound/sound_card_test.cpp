@@ -109,8 +109,8 @@ Capture ReadCapture(const fs::path& dir) {
       in >> t;
       start_of[stream] = t;
     } else if (event == "DATA") {
-      data.push_back({std::stoul(field("pos")), std::stoul(field("n")), std::stoul(field("at")),
-                      stream});
+      data.push_back(
+          {std::stoul(field("pos")), std::stoul(field("n")), std::stoul(field("at")), stream});
     }
   }
   if (c.channels == 0) return c;
@@ -221,10 +221,10 @@ struct Planned {
 // the computer's cursor walk of one click a tick and its placed line, a Beep just after a
 // tone and one after a pause, and a tone longer than the device's buffer.
 const std::vector<Planned> kScenario = {
-    {200, 1, 0.00},      {1000, 0.2, 0.30},   {750, 0.6, 0.60},    {1250, 0.6, 0.60},
-    {750, 0.6, 0.60},    {1000, 0.2, 0.90},   {1000, 0.2, 0.955},  {1000, 0.2, 1.010},
-    {750, 0.6, 1.120},   {1250, 0.6, 1.120},  {750, 0.6, 1.120},   {200, 1, 1.25},
-    {200, 1, 1.60},      {440, 4, 1.90},
+    {200, 1, 0.00},    {1000, 0.2, 0.30},  {750, 0.6, 0.60},   {1250, 0.6, 0.60},
+    {750, 0.6, 0.60},  {1000, 0.2, 0.90},  {1000, 0.2, 0.955}, {1000, 0.2, 1.010},
+    {750, 0.6, 1.120}, {1250, 0.6, 1.120}, {750, 0.6, 1.120},  {200, 1, 1.25},
+    {200, 1, 1.60},    {440, 4, 1.90},
 };
 
 // Plays the scenario through the card set up by `asoundrc` and checks every tone heard.
@@ -271,7 +271,9 @@ void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want
   }
   std::ostringstream queued_list;
   for (const double q : queued) queued_list << " " << q - queued[0];
-  ASSERT_EQ(tones.size(), kScenario.size()) << "heard:\n" << heard_list.str() << "queued at:" << queued_list.str();
+  ASSERT_EQ(tones.size(), kScenario.size())
+      << "heard:\n"
+      << heard_list.str() << "queued at:" << queued_list.str();
   double previous_end = 0;
   for (std::size_t i = 0; i < tones.size(); ++i) {
     const Planned& p = kScenario[i];

@@ -1,0 +1,21 @@
+// Where the terminal console sends its tones: the sound card, the terminal's bell or
+// nowhere, from the user's setting and from where the player sits.
+#pragma once
+#include "console/terminal/terminal_settings.h"
+
+namespace stip {
+
+enum class ToneRoute { kNone, kCard, kBell };
+
+// Whether the session is reached over ssh (SSH_CONNECTION or SSH_TTY set, not empty): the
+// sound card then belongs to a machine the player does not hear.
+bool IsRemoteSession(const char* ssh_connection, const char* ssh_tty);
+
+// Whether the sound card is to be opened at all.
+bool UsesSoundCard(TerminalSettings::Sound sound, bool remote);
+
+// Where a tone goes; `beep` for the refusal beep, `card_open` whether a card is open. Auto
+// plays on the card here and rings the bell for the beep over ssh, or where no card opened.
+ToneRoute RouteTone(TerminalSettings::Sound sound, bool remote, bool beep, bool card_open);
+
+}  // namespace stip
