@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace stip {
 namespace {
@@ -132,45 +134,112 @@ bool DrawSafeLine(const BoardGrid& board, int level, const std::function<double(
   return true;
 }
 
+// The boxes of the field and, for each line slot, the boxes it borders, by slot index
+// (scan order): what the least-loss simulation follows from a drawn line to the next.
+struct BoxTable {
+  std::array<std::array<std::int16_t, 4>, kBoxes> sides{};         // slot indices
+  std::array<std::array<std::int16_t, 2>, kLineSlots> boxes_of{};  // box indices, -1 none
+};
+
+constexpr BoxTable MakeBoxTable() {
+  BoxTable t{};
+  std::array<std::int16_t, kCells> slot_at{};
+  for (auto& v : slot_at) v = -1;
+  for (int i = 0; i < kLineSlots; ++i) slot_at[kTable.slots[i].at] = static_cast<std::int16_t>(i);
+  std::array<std::int16_t, kCells> box_at{};
+  for (auto& v : box_at) v = -1;
+  int n = 0;
+  for (int br = kFirstFieldRow + 1; br < kLastFieldRow; br += 2) {
+    for (int bc = kFirstFieldCol + 1; bc < kLastFieldCol; bc += 2) {
+      box_at[Flat(br, bc)] = static_cast<std::int16_t>(n);
+      t.sides[n] = {slot_at[Flat(br - 1, bc)], slot_at[Flat(br + 1, bc)],
+                    slot_at[Flat(br, bc - 1)], slot_at[Flat(br, bc + 1)]};
+      ++n;
+    }
+  }
+  for (int i = 0; i < kLineSlots; ++i) {
+    const Slot& s = kTable.slots[i];
+    const bool horizontal = s.row % 2 == 0;
+    const int first = horizontal ? Flat(s.row - 1, s.col) : Flat(s.row, s.col - 1);
+    const int second = horizontal ? Flat(s.row + 1, s.col) : Flat(s.row, s.col + 1);
+    t.boxes_of[i] = {box_at[first], box_at[second]};
+  }
+  return t;
+}
+
+constexpr BoxTable kBoxTable = MakeBoxTable();
+
 // Step 3: the candidate after which an opponent who closes every box it can takes the fewest
 // boxes; ties go to the first in scan order. Slots that a simulation drew for the opponent
 // (ChainMark) are no longer candidates. Blinks after every simulation pass.
+//
+// The simulation draws, pass after pass over the slots in scan order, every slot next to a
+// box whose other three sides are drawn. Which slots it draws and how many boxes that closes
+// do not depend on the order, so it is followed here from each drawn line to the box it
+// leaves with three sides instead of scanning every slot in every pass; the pass in which
+// each slot would be drawn is kept, to blink as often as the passes would. A slot whose box
+// got its third side at slot j of pass p is reached in pass p if it comes after j in scan
+// order, else in pass p + 1.
 BoardPos LeastLoss(const BoardGrid& board, const std::function<void()>& blink) {
-  FlatBoard base{};
-  for (const Slot& s : kTable.slots) base[s.at] = board[s.row][s.col] != 0 ? 1 : 0;
-  FlatBoard chain_mark{};
-  FlatBoard trial;
+  using Time = int;  // pass x kLineSlots + slot index; drawn before the first pass: -1
+  std::array<std::uint8_t, kLineSlots> base{};
+  std::array<std::uint8_t, kBoxes> base_sides{};
+  for (int i = 0; i < kLineSlots; ++i) {
+    const Slot& s = kTable.slots[i];
+    base[i] = board[s.row][s.col] != 0 ? 1 : 0;
+  }
+  for (int b = 0; b < kBoxes; ++b) {
+    for (const auto side : kBoxTable.sides[b]) base_sides[b] += base[side];
+  }
+  std::array<std::uint8_t, kLineSlots> chain_mark{};
+  std::array<std::uint8_t, kLineSlots> trial;
+  std::array<std::uint8_t, kBoxes> sides;
+  std::vector<std::pair<Time, int>> due;  // a min-heap of slots to draw, by time
+  due.reserve(4 * kLineSlots);
+  const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
+  // The box `b` has three sides, the last of them drawn at `when`: its fourth is due.
+  const auto fourth_due = [&](int b, Time when) {
+    for (const auto side : kBoxTable.sides[b]) {
+      if (trial[side] != 0) continue;
+      const int pass = when < 0 ? 1 : when / kLineSlots + (when % kLineSlots < side ? 0 : 1);
+      due.emplace_back(pass * kLineSlots + side, side);
+      std::push_heap(due.begin(), due.end(), later);
+    }
+  };
   int best_loss = 1000;
   BoardPos best{0, 0};
-  for (const Slot& cand : kTable.slots) {
-    if (base[cand.at] != 0 || chain_mark[cand.at] != 0) continue;
+  for (int cand = 0; cand < kLineSlots; ++cand) {
+    if (base[cand] != 0 || chain_mark[cand] != 0) continue;
     trial = base;
-    trial[cand.at] = 1;
-    int loss = 0;
-    bool changed = true;
-    while (changed) {
-      changed = false;
-      for (const Slot& s : kTable.slots) {
-        if (trial[s.at] != 0) continue;
-        // Both boxes are tested on their own, so a line closing two boxes counts 2.
-        if (Drawn(trial, s.first)) {
-          ++loss;
-          trial[s.at] = 1;
-          chain_mark[s.at] = 1;
-          changed = true;
-        }
-        if (Drawn(trial, s.second)) {
-          ++loss;
-          trial[s.at] = 1;
-          chain_mark[s.at] = 1;
-          changed = true;
-        }
-      }
-      Blink(blink);
+    sides = base_sides;
+    trial[cand] = 1;
+    for (const auto b : kBoxTable.boxes_of[cand]) {
+      if (b >= 0) ++sides[b];
     }
+    for (int b = 0; b < kBoxes; ++b) {
+      if (sides[b] == 3) fourth_due(b, -1);
+    }
+    int loss = 0;
+    int passes = 1;  // the last pass draws nothing
+    while (!due.empty()) {
+      std::pop_heap(due.begin(), due.end(), later);
+      const auto [when, slot] = due.back();
+      due.pop_back();
+      if (trial[slot] != 0) continue;
+      trial[slot] = 1;
+      chain_mark[slot] = 1;
+      passes = std::max(passes, when / kLineSlots + 1);
+      for (const auto b : kBoxTable.boxes_of[slot]) {
+        if (b < 0) continue;
+        // Both boxes count on their own: a line closing two boxes loses 2.
+        if (++sides[b] == 4) ++loss;
+        if (sides[b] == 3) fourth_due(b, when);
+      }
+    }
+    for (int i = 0; i < passes; ++i) Blink(blink);
     if (loss < best_loss) {
       best_loss = loss;
-      best = {cand.row, cand.col};
+      best = {kTable.slots[cand].row, kTable.slots[cand].col};
     }
   }
   return best;
