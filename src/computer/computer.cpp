@@ -97,16 +97,48 @@ BoardPos DrawRandomSlot(const std::function<double()>& random) {
   return {r, c};
 }
 
+// The line slots within two rows and columns of each slot, by slot index: the ones a new
+// line there could leave closable.
+struct Window {
+  std::array<std::int16_t, 16> slots{};
+  int count = 0;
+};
+
+constexpr std::array<std::int16_t, kCells> MakeSlotIndex() {
+  std::array<std::int16_t, kCells> index{};
+  for (auto& v : index) v = -1;
+  for (int i = 0; i < kLineSlots; ++i) index[kTable.slots[i].at] = static_cast<std::int16_t>(i);
+  return index;
+}
+
+constexpr std::array<std::int16_t, kCells> kSlotIndex = MakeSlotIndex();
+
+constexpr std::array<Window, kLineSlots> MakeWindows() {
+  std::array<Window, kLineSlots> windows{};
+  for (int i = 0; i < kLineSlots; ++i) {
+    const int r = kTable.slots[i].row, c = kTable.slots[i].col;
+    Window& w = windows[i];
+    for (int a = std::max(r - 2, kFirstFieldRow); a <= std::min(r + 2, kLastFieldRow); ++a) {
+      for (int b = std::max(c - 2, kFirstFieldCol); b <= std::min(c + 2, kLastFieldCol); ++b) {
+        if (IsLineSlot(a, b)) w.slots[w.count++] = kSlotIndex[Flat(a, b)];
+      }
+    }
+  }
+  return windows;
+}
+
+constexpr std::array<Window, kLineSlots> kWindows = MakeWindows();
+
 // True when drawing the empty slot (r, c) would leave a box with three sides, tested on a
 // copy of the field with the slot drawn: any empty line slot in rows r-2..r+2 and columns
 // c-2..c+2 of the field that would then close a box.
 bool GivesBoxAway(BoardGrid& work, int r, int c) {
   work[r][c] = 1;
   bool unsafe = false;
-  for (int a = std::max(r - 2, kFirstFieldRow); a <= std::min(r + 2, kLastFieldRow); ++a) {
-    for (int b = std::max(c - 2, kFirstFieldCol); b <= std::min(c + 2, kLastFieldCol); ++b) {
-      if (IsLineSlot(a, b) && work[a][b] == 0 && ClosesBox(work, a, b)) unsafe = true;
-    }
+  const Window& w = kWindows[kSlotIndex[Flat(r, c)]];
+  for (int k = 0; k < w.count && !unsafe; ++k) {
+    const Slot& s = kTable.slots[w.slots[k]];
+    unsafe = work[s.row][s.col] == 0 && ClosesBox(work, s.row, s.col);
   }
   work[r][c] = 0;
   return unsafe;

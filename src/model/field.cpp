@@ -25,14 +25,28 @@ std::optional<BoardPos> SlotAtScreenPos(ScreenPos cell) {
   return found;
 }
 
+namespace {
+
+// The largest value each cell may hold: 1 on a line slot, 0 elsewhere.
+constexpr std::array<std::uint16_t, kBoardRows * kBoardCols> MakeCellLimits() {
+  std::array<std::uint16_t, kBoardRows * kBoardCols> limit{};
+  ForEachLineSlot([&](int r, int c) { limit[r * kBoardCols + c] = 1; });
+  return limit;
+}
+
+constexpr auto kCellLimits = MakeCellLimits();
+
+}  // namespace
+
 bool CellsWellFormed(const BoardGrid& b) {
+  // No early exit: a loop without branches over the whole grid is the quick one.
+  bool bad = false;
   for (int r = 0; r < kBoardRows; ++r) {
     for (int c = 0; c < kBoardCols; ++c) {
-      const int v = b[r][c];
-      if (IsLineSlot(r, c) ? (v != 0 && v != 1) : v != 0) return false;
+      bad |= static_cast<std::uint16_t>(b[r][c]) > kCellLimits[r * kBoardCols + c];
     }
   }
-  return true;
+  return !bad;
 }
 
 }  // namespace stip
