@@ -97,65 +97,35 @@ BoardPos DrawRandomSlot(const std::function<double()>& random) {
   return {r, c};
 }
 
-// The line slots within two rows and columns of each slot, by slot index: the ones a new
-// line there could leave closable.
-struct Window {
-  std::array<std::int16_t, 16> slots{};
-  int count = 0;
-};
-
-constexpr std::array<std::int16_t, kCells> MakeSlotIndex() {
-  std::array<std::int16_t, kCells> index{};
-  for (auto& v : index) v = -1;
-  for (int i = 0; i < kLineSlots; ++i) index[kTable.slots[i].at] = static_cast<std::int16_t>(i);
-  return index;
+// Sides of a box drawn, of the three given.
+int DrawnOf(const BoardGrid& b, int r1, int c1, int r2, int c2, int r3, int c3) {
+  return (b[r1][c1] != 0 ? 1 : 0) + (b[r2][c2] != 0 ? 1 : 0) + (b[r3][c3] != 0 ? 1 : 0);
 }
 
-constexpr std::array<std::int16_t, kCells> kSlotIndex = MakeSlotIndex();
-
-constexpr std::array<Window, kLineSlots> MakeWindows() {
-  std::array<Window, kLineSlots> windows{};
-  for (int i = 0; i < kLineSlots; ++i) {
-    const int r = kTable.slots[i].row, c = kTable.slots[i].col;
-    Window& w = windows[i];
-    for (int a = std::max(r - 2, kFirstFieldRow); a <= std::min(r + 2, kLastFieldRow); ++a) {
-      for (int b = std::max(c - 2, kFirstFieldCol); b <= std::min(c + 2, kLastFieldCol); ++b) {
-        if (IsLineSlot(a, b)) w.slots[w.count++] = kSlotIndex[Flat(a, b)];
-      }
-    }
+// True when drawing the empty slot (r, c) would leave a box with three sides: an empty line
+// slot within two rows and columns of it that would then close a box. Step 2 runs only
+// where no box has three sides (step 1 found no closing line), so such a box can only be
+// one of the two next to (r, c), with two of its other three sides drawn.
+bool GivesBoxAway(const BoardGrid& b, int r, int c) {
+  if (r % 2 == 0) {
+    return DrawnOf(b, r - 2, c, r - 1, c - 1, r - 1, c + 1) == 2 ||
+           DrawnOf(b, r + 2, c, r + 1, c - 1, r + 1, c + 1) == 2;
   }
-  return windows;
-}
-
-constexpr std::array<Window, kLineSlots> kWindows = MakeWindows();
-
-// True when drawing the empty slot (r, c) would leave a box with three sides, tested on a
-// copy of the field with the slot drawn: any empty line slot in rows r-2..r+2 and columns
-// c-2..c+2 of the field that would then close a box.
-bool GivesBoxAway(BoardGrid& work, int r, int c) {
-  work[r][c] = 1;
-  bool unsafe = false;
-  const Window& w = kWindows[kSlotIndex[Flat(r, c)]];
-  for (int k = 0; k < w.count && !unsafe; ++k) {
-    const Slot& s = kTable.slots[w.slots[k]];
-    unsafe = work[s.row][s.col] == 0 && ClosesBox(work, s.row, s.col);
-  }
-  work[r][c] = 0;
-  return unsafe;
+  return DrawnOf(b, r, c - 2, r - 1, c - 1, r + 1, c - 1) == 2 ||
+         DrawnOf(b, r, c + 2, r - 1, c + 1, r + 1, c + 1) == 2;
 }
 
 // Step 2: random draws until a safe empty one (or, for beginners, any empty one from the
 // tenth draw on). The 50th draw is never taken: false sends the search on to step 3.
 bool DrawSafeLine(const BoardGrid& board, int level, const std::function<double()>& random,
                   const std::function<void()>& blink, BoardPos& out) {
-  BoardGrid work = board;
   int draw_count = 0;
   BoardPos drawn;
   while (true) {
     ++draw_count;
     drawn = DrawRandomSlot(random);
-    const bool empty = work[drawn.row][drawn.col] == 0;
-    const bool unsafe = empty && GivesBoxAway(work, drawn.row, drawn.col);
+    const bool empty = board[drawn.row][drawn.col] == 0;
+    const bool unsafe = empty && GivesBoxAway(board, drawn.row, drawn.col);
     Blink(blink);
     if (draw_count >= 50) break;
     if (level == 1 && draw_count >= 10 && empty) break;

@@ -170,7 +170,11 @@ void Console::Wait(double seconds, Where where) {
 double Console::ClockSeconds() {
   Present();
   const double now = backend_.SecondsSinceMidnight();
-  return TickOf(now) / kTicksPerSecond;
+  if (now != clock_read_) {
+    clock_read_ = now;
+    clock_tick_ = TickOf(now) / kTicksPerSecond;
+  }
+  return clock_tick_;
 }
 
 double Console::RandomFraction() { return static_cast<double>(random_() >> 11) * 0x1.0p-53; }

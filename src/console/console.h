@@ -97,6 +97,10 @@ class Console {
   int idle_polls_ = 0;
   double idle_until_ = -1;  // from IdleUntil, -1 when not told
   std::mt19937_64 random_{0};
+  // The last clock reading and the tick it fell in: the blink step reads the clock
+  // thousands of times while it stands still.
+  double clock_read_ = -1;
+  double clock_tick_ = 0;
   FaultTrap trap_;
 };
 

@@ -96,11 +96,11 @@ void DrawSlot(Program& p, bool highlighted) {
   } else {
     con.SetColour(kLightGrey, kBlack);
   }
-  if (s.CursorRow % 2 == 0) {
-    con.WriteText(highlighted ? "════"_cp : drawn ? "────"_cp : std::string("    "));
-  } else {
-    con.WriteText(highlighted ? "║"_cp : drawn ? "│"_cp : std::string(" "));
-  }
+  // Converted once: the slot is drawn at every blink toggle and cursor step.
+  static const std::string kHorizontal[3] = {"    ", "────"_cp, "════"_cp};
+  static const std::string kVertical[3] = {" ", "│"_cp, "║"_cp};
+  const int look = highlighted ? 2 : drawn ? 1 : 0;
+  con.WriteText(s.CursorRow % 2 == 0 ? kHorizontal[look] : kVertical[look]);
 }
 
 void BlinkCursor(Program& p) {

@@ -1,5 +1,7 @@
 #include "model/field.h"
 
+#include <cstring>
+
 namespace stip {
 
 int CountDrawnLines(const BoardGrid& b) {
@@ -10,7 +12,11 @@ int CountDrawnLines(const BoardGrid& b) {
 
 int CountClosedBoxes(const BoardGrid& b) {
   int n = 0;
-  ForEachBox([&](int r, int c) { n += BoxClosed(b, r, c) ? 1 : 0; });
+  // Without branches: whether a box is closed is anybody's guess.
+  ForEachBox([&](int r, int c) {
+    n += static_cast<int>(b[r - 1][c] != 0) & static_cast<int>(b[r + 1][c] != 0) &
+         static_cast<int>(b[r][c - 1] != 0) & static_cast<int>(b[r][c + 1] != 0);
+  });
   return n;
 }
 
@@ -27,26 +33,34 @@ std::optional<BoardPos> SlotAtScreenPos(ScreenPos cell) {
 
 namespace {
 
-// The largest value each cell may hold: 1 on a line slot, 0 elsewhere.
-constexpr std::array<std::uint16_t, kBoardRows * kBoardCols> MakeCellLimits() {
-  std::array<std::uint16_t, kBoardRows * kBoardCols> limit{};
-  ForEachLineSlot([&](int r, int c) { limit[r * kBoardCols + c] = 1; });
-  return limit;
+// The bits each cell may not hold: all but the lowest on a line slot (0 or 1), all
+// elsewhere (0); four cells to a word, in the grid's own order.
+constexpr int kCells = kBoardRows * kBoardCols;
+constexpr int kWords = (kCells + 3) / 4;
+static_assert(sizeof(BoardGrid) == kCells * sizeof(std::int16_t));
+
+constexpr std::array<std::uint64_t, kWords> MakeCellMasks() {
+  std::array<std::uint16_t, kWords * 4> cell{};
+  for (int i = 0; i < kCells; ++i) cell[i] = 0xFFFF;
+  ForEachLineSlot([&](int r, int c) { cell[r * kBoardCols + c] = 0xFFFE; });
+  std::array<std::uint64_t, kWords> mask{};
+  for (int w = 0; w < kWords; ++w) {
+    for (int k = 0; k < 4; ++k) mask[w] |= std::uint64_t{cell[4 * w + k]} << (16 * k);
+  }
+  return mask;
 }
 
-constexpr auto kCellLimits = MakeCellLimits();
+constexpr auto kCellMasks = MakeCellMasks();
 
 }  // namespace
 
 bool CellsWellFormed(const BoardGrid& b) {
-  // No early exit: a loop without branches over the whole grid is the quick one.
-  bool bad = false;
-  for (int r = 0; r < kBoardRows; ++r) {
-    for (int c = 0; c < kBoardCols; ++c) {
-      bad |= static_cast<std::uint16_t>(b[r][c]) > kCellLimits[r * kBoardCols + c];
-    }
-  }
-  return !bad;
+  // Four cells at a time and no early exit: the quick way through the whole grid.
+  std::array<std::uint64_t, kWords> words{};
+  std::memcpy(words.data(), b.data(), sizeof b);
+  std::uint64_t bad = 0;
+  for (int w = 0; w < kWords; ++w) bad |= words[w] & kCellMasks[w];
+  return bad == 0;
 }
 
 }  // namespace stip

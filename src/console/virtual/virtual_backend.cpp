@@ -78,7 +78,10 @@ void VirtualBackend::WaitForKey(double seconds) {
 
 void VirtualBackend::Sleep(double seconds) { Advance(seconds); }
 
-double VirtualBackend::SecondsSinceMidnight() { return std::fmod(start_ + now_, 86400.0); }
+double VirtualBackend::SecondsSinceMidnight() {
+  const double t = start_ + now_;
+  return t < 86400.0 ? t : std::fmod(t, 86400.0);
+}
 
 void VirtualBackend::QueueTone(double hz, double ticks) { tones_.push_back({hz, ticks, now_}); }
 
