@@ -67,12 +67,21 @@ void Blink(const std::function<void()>& blink) {
   if (blink) blink();
 }
 
+// Whether drawing the slot would close a box: ClosesBox without branches, since which box
+// has three sides is anybody's guess.
+bool ClosesBoxAt(const BoardGrid& b, const Slot& s) {
+  const int r = s.row, c = s.col;
+  const auto d = [&](int dr, int dc) { return static_cast<unsigned>(b[r + dr][c + dc] != 0); };
+  if (r % 2 == 0) return ((d(-2, 0) & d(-1, -1) & d(-1, 1)) | (d(2, 0) & d(1, -1) & d(1, 1))) != 0;
+  return ((d(0, -2) & d(-1, -1) & d(1, -1)) | (d(0, 2) & d(-1, 1) & d(1, 1))) != 0;
+}
+
 // Step 1: the first empty slot in scan order that closes a box; blinks after every row.
 bool FindClosingLine(const BoardGrid& board, const std::function<void()>& blink, BoardPos& out) {
   for (int r = kFirstFieldRow; r <= kLastFieldRow; ++r) {
     for (int i = kTable.row_start[r]; i < kTable.row_start[r + 1]; ++i) {
       const Slot& s = kTable.slots[i];
-      if (board[s.row][s.col] == 0 && ClosesBox(board, s.row, s.col)) {
+      if (board[s.row][s.col] == 0 && ClosesBoxAt(board, s)) {
         out = {s.row, s.col};
         return true;
       }
