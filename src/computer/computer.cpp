@@ -67,21 +67,32 @@ void Blink(const std::function<void()>& blink) {
   if (blink) blink();
 }
 
-// Whether drawing the slot would close a box: ClosesBox without branches, since which box
-// has three sides is anybody's guess.
-bool ClosesBoxAt(const BoardGrid& b, const Slot& s) {
-  const int r = s.row, c = s.col;
-  const auto d = [&](int dr, int dc) { return static_cast<unsigned>(b[r + dr][c + dc] != 0); };
-  if (r % 2 == 0) return ((d(-2, 0) & d(-1, -1) & d(-1, 1)) | (d(2, 0) & d(1, -1) & d(1, 1))) != 0;
-  return ((d(0, -2) & d(-1, -1) & d(1, -1)) | (d(0, 2) & d(-1, 1) & d(1, 1))) != 0;
+// The grid as one array in its own row-major order, so that a slot and its boxes' sides
+// are the flat offsets of the slot table.
+using Cells = std::array<std::int16_t, kCells>;
+static_assert(sizeof(BoardGrid) == sizeof(Cells));
+
+Cells FlatCells(const BoardGrid& board) {
+  Cells cells;
+  std::memcpy(cells.data(), board.data(), sizeof cells);
+  return cells;
+}
+
+// Whether drawing the slot would close a box, without branches: which box has three sides
+// is anybody's guess.
+bool ClosesBoxAt(const Cells& b, const Slot& s) {
+  const auto d = [&](std::int16_t at) { return static_cast<unsigned>(b[at] != 0); };
+  const unsigned first = d(s.first[0]) & d(s.first[1]) & d(s.first[2]);
+  const unsigned second = d(s.second[0]) & d(s.second[1]) & d(s.second[2]);
+  return (first | second) != 0;
 }
 
 // Step 1: the first empty slot in scan order that closes a box; blinks after every row.
-bool FindClosingLine(const BoardGrid& board, const std::function<void()>& blink, BoardPos& out) {
+bool FindClosingLine(const Cells& cells, const std::function<void()>& blink, BoardPos& out) {
   for (int r = kFirstFieldRow; r <= kLastFieldRow; ++r) {
     for (int i = kTable.row_start[r]; i < kTable.row_start[r + 1]; ++i) {
       const Slot& s = kTable.slots[i];
-      if (board[s.row][s.col] == 0 && ClosesBoxAt(board, s)) {
+      if (cells[s.at] == 0 && ClosesBoxAt(cells, s)) {
         out = {s.row, s.col};
         return true;
       }
@@ -256,9 +267,9 @@ BoardPos LeastLoss(const BoardGrid& board, const std::function<void()>& blink) {
   return best;
 }
 
-bool HasEmptySlot(const BoardGrid& board) {
+bool HasEmptySlot(const Cells& cells) {
   for (const Slot& s : kTable.slots) {
-    if (board[s.row][s.col] == 0) return true;
+    if (cells[s.at] == 0) return true;
   }
   return false;
 }
@@ -267,9 +278,10 @@ bool HasEmptySlot(const BoardGrid& board) {
 
 BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<double()>& random,
                     const std::function<void()>& blink) {
-  if (!HasEmptySlot(board)) return kNoMove;
+  const Cells cells = FlatCells(board);
+  if (!HasEmptySlot(cells)) return kNoMove;
   BoardPos move;
-  if (FindClosingLine(board, blink, move)) return move;
+  if (FindClosingLine(cells, blink, move)) return move;
   if (DrawSafeLine(board, level, random, blink, move)) return move;
   return LeastLoss(board, blink);
 }
