@@ -78,28 +78,51 @@ Cells FlatCells(const BoardGrid& board) {
   return cells;
 }
 
-// Whether drawing the slot would close a box, without branches: which box has three sides
-// is anybody's guess.
-bool ClosesBoxAt(const Cells& b, const Slot& s) {
-  const auto d = [&](std::int16_t at) { return static_cast<unsigned>(b[at] != 0); };
-  const unsigned first = d(s.first[0]) & d(s.first[1]) & d(s.first[2]);
-  const unsigned second = d(s.second[0]) & d(s.second[1]) & d(s.second[2]);
-  return (first | second) != 0;
+// Every box of the grid, the margin's included (a box there has one line slot at most),
+// with the flat offset of its cell and the slot index of each side (-1: not a line slot):
+// above, below, left, right.
+struct GridBox {
+  std::int16_t at = 0;
+  std::array<std::int16_t, 4> slot{};
+};
+constexpr int kGridBoxes = (kBoardRows / 2) * (kBoardCols / 2);
+
+constexpr std::array<GridBox, kGridBoxes> MakeGridBoxes() {
+  std::array<std::int16_t, kCells> slot_at{};
+  for (auto& v : slot_at) v = -1;
+  for (int i = 0; i < kLineSlots; ++i) slot_at[kTable.slots[i].at] = static_cast<std::int16_t>(i);
+  std::array<GridBox, kGridBoxes> boxes{};
+  int n = 0;
+  for (int br = 1; br < kBoardRows; br += 2) {
+    for (int bc = 1; bc < kBoardCols; bc += 2) {
+      const int at = Flat(br, bc);
+      boxes[n++] = {static_cast<std::int16_t>(at),
+                    {slot_at[at - kBoardCols], slot_at[at + kBoardCols], slot_at[at - 1],
+                     slot_at[at + 1]}};
+    }
+  }
+  return boxes;
 }
 
-// Step 1: the first empty slot in scan order that closes a box; blinks after every row.
+constexpr std::array<GridBox, kGridBoxes> kGridBoxList = MakeGridBoxes();
+
+// Step 1: the first empty slot in scan order that closes a box; blinks after every row
+// scanned without one. Found from the boxes with three sides drawn, whose fourth side, if
+// it is a line slot, closes them: the first of those in scan order.
 bool FindClosingLine(const Cells& cells, const std::function<void()>& blink, BoardPos& out) {
-  for (int r = kFirstFieldRow; r <= kLastFieldRow; ++r) {
-    for (int i = kTable.row_start[r]; i < kTable.row_start[r + 1]; ++i) {
-      const Slot& s = kTable.slots[i];
-      if (cells[s.at] == 0 && ClosesBoxAt(cells, s)) {
-        out = {s.row, s.col};
-        return true;
-      }
-    }
-    Blink(blink);
+  int first = kLineSlots;
+  for (const GridBox& box : kGridBoxList) {
+    const int above = cells[box.at - kBoardCols] != 0, below = cells[box.at + kBoardCols] != 0;
+    const int left = cells[box.at - 1] != 0, right = cells[box.at + 1] != 0;
+    if (above + below + left + right != 3) continue;
+    const int open = above == 0 ? 0 : below == 0 ? 1 : left == 0 ? 2 : 3;
+    if (box.slot[open] >= 0) first = std::min<int>(first, box.slot[open]);
   }
-  return false;
+  const int last_row = first < kLineSlots ? kTable.slots[first].row : kLastFieldRow + 1;
+  for (int r = kFirstFieldRow; r < last_row; ++r) Blink(blink);
+  if (first == kLineSlots) return false;
+  out = {kTable.slots[first].row, kTable.slots[first].col};
+  return true;
 }
 
 // One random line slot: two numbers, the row's first. A number outside 0 <= x < 1 from a

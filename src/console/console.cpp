@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -58,17 +59,18 @@ void Console::ShowCursor() {
 }
 
 void Console::WriteText(std::string_view cp437) {
-  for (char ch : cp437) {
-    if (cursor_.col <= kScreenCols) {
-      Cell& cell = screen_.at(cursor_.row, cursor_.col);
-      const Cell next{static_cast<std::uint8_t>(ch), attr_};
-      if (cell != next) {
-        cell = next;
-        dirty_ = true;
-      }
-    }
-    if (cursor_.col <= kScreenCols) ++cursor_.col;
+  if (cursor_.col > kScreenCols) return;
+  const auto room = static_cast<std::size_t>(kScreenCols + 1 - cursor_.col);
+  const std::size_t n = std::min(cp437.size(), room);
+  Cell* cell = &screen_.at(cursor_.row, cursor_.col);
+  bool changed = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Cell next{static_cast<std::uint8_t>(cp437[i]), attr_};
+    changed |= cell[i] != next;
+    cell[i] = next;
   }
+  if (changed) dirty_ = true;
+  cursor_.col += static_cast<int>(n);
 }
 
 void Console::WriteNumber(long n) {
@@ -156,7 +158,12 @@ void Console::Wait(double seconds, Where where) {
   if (!Check(seconds >= 0 && seconds <= 86400, where)) return;
   idle_polls_ = 0;
   Present();
-  const long ticks = std::lround(seconds * kTicksPerSecond);
+  // The match waits for the same few lengths again and again.
+  if (seconds != wait_seconds_) {
+    wait_seconds_ = seconds;
+    wait_ticks_ = std::lround(seconds * kTicksPerSecond);
+  }
+  const long ticks = wait_ticks_;
   if (ticks == 0) return;
   const double start = TickOf(backend_.MonotonicSeconds());
   const double target = (start + static_cast<double>(ticks)) / kTicksPerSecond;

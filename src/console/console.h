@@ -101,6 +101,9 @@ class Console {
   // thousands of times while it stands still.
   double clock_read_ = -1;
   double clock_tick_ = 0;
+  // The last length Wait was given, in seconds and in ticks.
+  double wait_seconds_ = 0;
+  long wait_ticks_ = 0;
   FaultTrap trap_;
 };
 
