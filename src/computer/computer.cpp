@@ -10,10 +10,9 @@
 namespace stip {
 namespace {
 
-// The search works on a flat copy of the grid, one byte a cell, so that a line slot and the
-// sides of its two boxes are fixed offsets that a precomputed table holds.
+// The search works on a flat copy of the grid, so that a line slot and the sides of its two
+// boxes are fixed offsets that a precomputed table holds.
 constexpr int kCells = kBoardRows * kBoardCols;
-using FlatBoard = std::array<std::uint8_t, kCells>;
 
 constexpr int Flat(int r, int c) { return r * kBoardCols + c; }
 
@@ -59,10 +58,6 @@ constexpr SlotTable MakeSlotTable() {
 constexpr SlotTable kTable = MakeSlotTable();
 static_assert(kTable.row_start[kLastFieldRow + 1] == kLineSlots);
 
-constexpr bool Drawn(const FlatBoard& b, const std::array<std::int16_t, 3>& sides) {
-  return b[sides[0]] != 0 && b[sides[1]] != 0 && b[sides[2]] != 0;
-}
-
 void Blink(const std::function<void()>& blink) {
   if (blink) blink();
 }
@@ -96,9 +91,9 @@ constexpr std::array<GridBox, kGridBoxes> MakeGridBoxes() {
   for (int br = 1; br < kBoardRows; br += 2) {
     for (int bc = 1; bc < kBoardCols; bc += 2) {
       const int at = Flat(br, bc);
-      boxes[n++] = {static_cast<std::int16_t>(at),
-                    {slot_at[at - kBoardCols], slot_at[at + kBoardCols], slot_at[at - 1],
-                     slot_at[at + 1]}};
+      boxes[n++] = {
+          static_cast<std::int16_t>(at),
+          {slot_at[at - kBoardCols], slot_at[at + kBoardCols], slot_at[at - 1], slot_at[at + 1]}};
     }
   }
   return boxes;
@@ -197,8 +192,8 @@ constexpr BoxTable MakeBoxTable() {
   for (int br = kFirstFieldRow + 1; br < kLastFieldRow; br += 2) {
     for (int bc = kFirstFieldCol + 1; bc < kLastFieldCol; bc += 2) {
       box_at[Flat(br, bc)] = static_cast<std::int16_t>(n);
-      t.sides[n] = {slot_at[Flat(br - 1, bc)], slot_at[Flat(br + 1, bc)],
-                    slot_at[Flat(br, bc - 1)], slot_at[Flat(br, bc + 1)]};
+      t.sides[n] = {slot_at[Flat(br - 1, bc)], slot_at[Flat(br + 1, bc)], slot_at[Flat(br, bc - 1)],
+                    slot_at[Flat(br, bc + 1)]};
       ++n;
     }
   }

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "console/fault.h"
-#include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/sound_route.h"
+#include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_signals.h"
 #include "console/terminal/terminal_wake.h"
 

@@ -101,7 +101,7 @@ class TerminalBackend : public Backend {
   std::unique_ptr<SoundOutput> sound_;
   std::optional<RawInput> pending_;  // input read behind an Escape that starts the next key
   bool pointer_on_ = false;          // mouse reporting is switched on
-  bool remote_ = false;  // reached over ssh
+  bool remote_ = false;              // reached over ssh
 
   Screen screen_;             // the last screen presented
   CursorState cursor_;        // and its cursor
