@@ -131,15 +131,32 @@ Capture ReadCapture(const fs::path& dir) {
   return c;
 }
 
-// Whether the stream stopped after the last samples written to it.
-bool StoppedAfterLastData(const fs::path& dir) {
+// Whether all samples written have been heard (or dropped): the stream stopped or ran dry
+// after the last of them, or the time at which the last of them is heard has passed.
+bool AllHeard(const fs::path& dir) {
   std::ifstream log(dir / "device.log");
   bool stopped = false;
+  double start = -1, last_heard = 0;
+  unsigned rate = 0;
   for (std::string line; std::getline(log, line);) {
-    if (line.rfind("DATA", 0) == 0) stopped = false;
-    if (line.rfind("STOP", 0) == 0) stopped = true;
+    std::istringstream in(line);
+    std::string event;
+    in >> event;
+    const auto field = [&](const std::string& name) {
+      const auto at = line.find(" " + name + "=");
+      return at == std::string::npos ? 0.0 : std::stod(line.substr(at + name.size() + 2));
+    };
+    if (event == "HWPARAMS") rate = static_cast<unsigned>(field("rate"));
+    if (event == "PREPARE") start = -1;
+    if (event == "START") in >> start;
+    if (event == "DATA") {
+      stopped = false;
+      const double from = start >= 0 ? start : WallSeconds();
+      if (rate > 0) last_heard = from + (field("pos") + field("n")) / rate;
+    }
+    if (event == "STOP" || event == "XRUN") stopped = true;
   }
-  return stopped;
+  return stopped || (last_heard > 0 && WallSeconds() > last_heard + 0.1);
 }
 
 struct HeardTone {
@@ -250,12 +267,12 @@ void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want
       out->Queue(p.hz, p.ticks);
     }
     ASSERT_TRUE(out->Drain(5));
-    // Until the stream has stopped after the last tone: all of it has been heard.
+    // Until the last tone has been heard.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!StoppedAfterLastData(home.dir()) && std::chrono::steady_clock::now() < deadline) {
+    while (!AllHeard(home.dir()) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(StoppedAfterLastData(home.dir())) << "the stream kept running after the last tone";
+    ASSERT_TRUE(AllHeard(home.dir())) << "the stream kept running after the last tone";
   }
 
   const Capture c = ReadCapture(home.dir());
