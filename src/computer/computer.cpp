@@ -73,45 +73,41 @@ Cells FlatCells(const BoardGrid& board) {
   return cells;
 }
 
-// Every box of the grid, the margin's included (a box there has one line slot at most),
-// with the flat offset of its cell and the slot index of each side (-1: not a line slot):
-// above, below, left, right.
-struct GridBox {
-  std::int16_t at = 0;
-  std::array<std::int16_t, 4> slot{};
-};
-constexpr int kGridBoxes = (kBoardRows / 2) * (kBoardCols / 2);
-
-constexpr std::array<GridBox, kGridBoxes> MakeGridBoxes() {
-  std::array<std::int16_t, kCells> slot_at{};
-  for (auto& v : slot_at) v = -1;
-  for (int i = 0; i < kLineSlots; ++i) slot_at[kTable.slots[i].at] = static_cast<std::int16_t>(i);
-  std::array<GridBox, kGridBoxes> boxes{};
-  int n = 0;
-  for (int br = 1; br < kBoardRows; br += 2) {
-    for (int bc = 1; bc < kBoardCols; bc += 2) {
-      const int at = Flat(br, bc);
-      boxes[n++] = {
-          static_cast<std::int16_t>(at),
-          {slot_at[at - kBoardCols], slot_at[at + kBoardCols], slot_at[at - 1], slot_at[at + 1]}};
-    }
-  }
-  return boxes;
+// The slot index (scan order) of each cell of the grid; -1 for a cell that is no line slot.
+constexpr std::array<std::int16_t, kCells> MakeSlotIndex() {
+  std::array<std::int16_t, kCells> index{};
+  for (auto& v : index) v = -1;
+  for (int i = 0; i < kLineSlots; ++i) index[kTable.slots[i].at] = static_cast<std::int16_t>(i);
+  return index;
 }
 
-constexpr std::array<GridBox, kGridBoxes> kGridBoxList = MakeGridBoxes();
+constexpr std::array<std::int16_t, kCells> kSlotIndex = MakeSlotIndex();
 
 // Step 1: the first empty slot in scan order that closes a box; blinks after every row
-// scanned without one. Found from the boxes with three sides drawn, whose fourth side, if
-// it is a line slot, closes them: the first of those in scan order.
+// scanned without one. Found from the boxes with three sides drawn (every box of the grid,
+// the margin's included), whose fourth side, if it is a line slot, closes them: the first
+// of those in scan order.
 bool FindClosingLine(const Cells& cells, const std::function<void()>& blink, BoardPos& out) {
   int first = kLineSlots;
-  for (const GridBox& box : kGridBoxList) {
-    const int above = cells[box.at - kBoardCols] != 0, below = cells[box.at + kBoardCols] != 0;
-    const int left = cells[box.at - 1] != 0, right = cells[box.at + 1] != 0;
-    if (above + below + left + right != 3) continue;
-    const int open = above == 0 ? 0 : below == 0 ? 1 : left == 0 ? 2 : 3;
-    if (box.slot[open] >= 0) first = std::min<int>(first, box.slot[open]);
+  for (int br = 1; br < kBoardRows; br += 2) {
+    const std::int16_t* above = &cells[Flat(br - 1, 0)];
+    const std::int16_t* sides = &cells[Flat(br, 0)];
+    const std::int16_t* below = &cells[Flat(br + 1, 0)];
+    // The right side of a box is the left side of the next.
+    int left = sides[0] != 0;
+    for (int bc = 1; bc < kBoardCols; bc += 2) {
+      const int right = sides[bc + 1] != 0;
+      const int up = above[bc] != 0;
+      const int down = below[bc] != 0;
+      if (up + down + left + right == 3) {
+        const int open = up == 0     ? Flat(br - 1, bc)
+                         : down == 0 ? Flat(br + 1, bc)
+                         : left == 0 ? Flat(br, bc - 1)
+                                     : Flat(br, bc + 1);
+        if (kSlotIndex[open] >= 0) first = std::min<int>(first, kSlotIndex[open]);
+      }
+      left = right;
+    }
   }
   const int last_row = first < kLineSlots ? kTable.slots[first].row : kLastFieldRow + 1;
   for (int r = kFirstFieldRow; r < last_row; ++r) Blink(blink);
@@ -183,9 +179,7 @@ struct BoxTable {
 
 constexpr BoxTable MakeBoxTable() {
   BoxTable t{};
-  std::array<std::int16_t, kCells> slot_at{};
-  for (auto& v : slot_at) v = -1;
-  for (int i = 0; i < kLineSlots; ++i) slot_at[kTable.slots[i].at] = static_cast<std::int16_t>(i);
+  const auto& slot_at = kSlotIndex;
   std::array<std::int16_t, kCells> box_at{};
   for (auto& v : box_at) v = -1;
   int n = 0;

@@ -158,12 +158,16 @@ void Console::Wait(double seconds, Where where) {
   if (!Check(seconds >= 0 && seconds <= 86400, where)) return;
   idle_polls_ = 0;
   Present();
-  // The match waits for the same few lengths again and again.
-  if (seconds != wait_seconds_) {
-    wait_seconds_ = seconds;
-    wait_ticks_ = std::lround(seconds * kTicksPerSecond);
+  // The match waits for the same two lengths again and again.
+  if (seconds != wait_seconds_[0]) {
+    std::swap(wait_seconds_[0], wait_seconds_[1]);
+    std::swap(wait_ticks_[0], wait_ticks_[1]);
+    if (seconds != wait_seconds_[0]) {
+      wait_seconds_[0] = seconds;
+      wait_ticks_[0] = std::lround(seconds * kTicksPerSecond);
+    }
   }
-  const long ticks = wait_ticks_;
+  const long ticks = wait_ticks_[0];
   if (ticks == 0) return;
   const double start = TickOf(backend_.MonotonicSeconds());
   const double target = (start + static_cast<double>(ticks)) / kTicksPerSecond;

@@ -101,9 +101,9 @@ class Console {
   // thousands of times while it stands still.
   double clock_read_ = -1;
   double clock_tick_ = 0;
-  // The last length Wait was given, in seconds and in ticks.
-  double wait_seconds_ = 0;
-  long wait_ticks_ = 0;
+  // The last two lengths Wait was given, in seconds and in ticks, the latest first.
+  double wait_seconds_[2] = {0, 0};
+  long wait_ticks_[2] = {0, 0};
   FaultTrap trap_;
 };
 

@@ -6,17 +6,28 @@ namespace stip {
 
 int CountDrawnLines(const BoardGrid& b) {
   int n = 0;
-  ForEachLineSlot([&](int r, int c) { n += b[r][c] != 0 ? 1 : 0; });
+  for (int r = kFirstFieldRow; r <= kLastFieldRow; ++r) {
+    const auto& row = b[r];
+    for (int c = FirstSlotCol(r); c <= LastSlotCol(r); c += 2) n += row[c] != 0 ? 1 : 0;
+  }
   return n;
 }
 
 int CountClosedBoxes(const BoardGrid& b) {
   int n = 0;
-  // Without branches: whether a box is closed is anybody's guess.
-  ForEachBox([&](int r, int c) {
-    n += static_cast<int>(b[r - 1][c] != 0) & static_cast<int>(b[r + 1][c] != 0) &
-         static_cast<int>(b[r][c - 1] != 0) & static_cast<int>(b[r][c + 1] != 0);
-  });
+  for (int r = kFirstFieldRow + 1; r < kLastFieldRow; r += 2) {
+    const auto& above = b[r - 1];
+    const auto& sides = b[r];
+    const auto& below = b[r + 1];
+    // Without branches: whether a box is closed is anybody's guess. The right side of a
+    // box is the left side of the next.
+    int left = sides[kFirstFieldCol] != 0;
+    for (int c = kFirstFieldCol + 1; c < kLastFieldCol; c += 2) {
+      const int right = sides[c + 1] != 0;
+      n += left & right & static_cast<int>(above[c] != 0) & static_cast<int>(below[c] != 0);
+      left = right;
+    }
+  }
   return n;
 }
 
