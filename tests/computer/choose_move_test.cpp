@@ -248,6 +248,35 @@ TEST(LeastLossTest, SimulatesOnlyLinesNoEarlierSimulationDrew) {
   EXPECT_EQ(counter.blinks, 15 + 50 + 26);
 }
 
+TEST(LeastLossTest, BlinksOncePerSimulationPassWhereverTheChainRuns) {
+  // One chain through all 91 boxes, row by row, turning at the ends: in the rows it runs
+  // against the scan order a pass draws one line, so the simulation of (3, 2), its open
+  // end, takes 35 passes, the last drawing nothing; it draws every other line, so no other
+  // candidate is left. A column chain open at both ends runs with the scan order: two
+  // passes for (2, 3).
+  BoardGrid snake = AllLinesExcept({{3, 2}, {15, 28}});
+  for (int r = 3; r <= 15; r += 2) {
+    for (int c = 4; c <= 26; c += 2) snake[r][c] = 0;
+    if (r < 15) snake[r + 1][(r - 3) % 4 == 0 ? 27 : 3] = 0;
+  }
+  const BoardGrid column =
+      AllLinesExcept({{2, 3}, {4, 3}, {6, 3}, {8, 3}, {10, 3}, {12, 3}, {14, 3}, {16, 3}});
+  struct Case {
+    const char* name;
+    BoardGrid board;
+    BoardPos move;
+    int passes;
+  };
+  for (const Case& c : {Case{"snake", snake, {3, 2}, 35}, Case{"column", column, {2, 3}, 2}}) {
+    Counter counter;
+    EXPECT_EQ(ChooseMove(
+                  c.board, 2, [] { return 0.0; }, counter.Hook()),
+              c.move)
+        << c.name;
+    EXPECT_EQ(counter.blinks, 15 + 50 + c.passes) << c.name;
+  }
+}
+
 // ---- Full field ----
 
 TEST(ChooseMoveTest, FullFieldGivesNoMoveWithoutDrawing) {
