@@ -59,6 +59,7 @@ class PrivateHome {
       unsetenv("HOME");
     }
     snd_config_update_free_global();
+    // STIP_KEEP_CARD=1 keeps the card's samples and log for a look after a failure.
     std::error_code ignored;
     if (!std::getenv("STIP_KEEP_CARD")) fs::remove_all(dir_, ignored);
   }
