@@ -58,7 +58,22 @@ if [[ $(id -u) -ne 0 ]]; then
   }
   as_root=(sudo)
 fi
-echo "install-deps: installing ${missing[*]}"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+
+# The browser edition's tools are not in every archive (Ubuntu ships Chromium as a snap):
+# where one is missing, its tests are skipped, so the rest still installs.
+optional=" chromium emscripten node-acorn npm "
+installable=()
+for package in "${missing[@]}"; do
+  if [[ $optional == *" $package "* ]] &&
+    ! apt-cache policy "$package" 2>/dev/null | grep -q 'Candidate: [^(]'; then
+    echo "install-deps: $package is not in this system's archive; the web test will be skipped"
+    continue
+  fi
+  installable+=("$package")
+done
+missing=("${installable[@]}")
+[[ ${#missing[@]} -gt 0 ]] || exit 0
+echo "install-deps: installing ${missing[*]}"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -qq --no-install-recommends "${missing[@]}"

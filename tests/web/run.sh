@@ -7,7 +7,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build-web}
-chromium=${CHROMIUM:-/usr/bin/chromium}
+# Chromium as the setting names it, else as the PATH has it (Debian: chromium, Ubuntu:
+# chromium-browser).
+chromium=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || echo /usr/bin/chromium)}
 
 for tool in emcmake emcc node npm; do
   if ! command -v "$tool" >/dev/null; then
