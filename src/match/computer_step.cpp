@@ -48,8 +48,8 @@ Key NextComputerKey(Program& p, MatchState& m) {
   const int tc = p.state.ComputerMove.col;
   if (r % 2 == 0) {
     // On the bottom row Left and Right would run along the row; go up into the zig-zag.
-    if (tc < c - 1) return r == 16 ? keys::Up : keys::Left;
-    if (tc > c) return r == 16 ? keys::Up : keys::Right;
+    if (tc < c - 1) return r == kLastFieldRow ? keys::Up : keys::Left;
+    if (tc > c) return r == kLastFieldRow ? keys::Up : keys::Right;
   } else {
     if (tc < c) return keys::Left;
     if (tc > c + 1) return keys::Right;
