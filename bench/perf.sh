@@ -13,7 +13,7 @@ runs=${2:-3}
 sock="stipperf$$"
 work=$(mktemp -d)
 pid=""
-trap '[ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null; tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+trap '[ -z "$pid" ] || kill -TERM "$pid" 2>/dev/null || true; tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
 window=10
 toggles=$(echo "$window * 18.2065 / 2" | bc -l)
