@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace stip {
 namespace {
@@ -228,16 +228,20 @@ BoardPos LeastLoss(const BoardGrid& board, const std::function<void()>& blink) {
   std::array<std::uint8_t, kLineSlots> chain_mark{};
   std::array<std::uint8_t, kLineSlots> trial;
   std::array<std::uint8_t, kBoxes> sides;
-  std::vector<std::pair<Time, int>> due;  // a min-heap of slots to draw, by time
-  due.reserve(4 * kLineSlots);
+  // A min-heap of slots to draw, by time. A box gets its third side at most once per
+  // candidate and then has one side left, so a candidate makes at most kBoxes entries. A
+  // fixed array rather than a vector: nothing here to clean up if a hook throws, which
+  // keeps the hook calls plain calls in WebAssembly's exception handling too.
+  std::array<std::pair<Time, int>, kBoxes> due;
+  std::size_t due_count = 0;
   const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
   // The box `b` has three sides, the last of them drawn at `when`: its fourth is due.
   const auto fourth_due = [&](int b, Time when) {
     for (const auto side : kBoxTable.sides[b]) {
       if (trial[side] != 0) continue;
       const int pass = when < 0 ? 1 : when / kLineSlots + (when % kLineSlots < side ? 0 : 1);
-      due.emplace_back(pass * kLineSlots + side, side);
-      std::push_heap(due.begin(), due.end(), later);
+      due[due_count++] = {pass * kLineSlots + side, side};
+      std::push_heap(due.begin(), due.begin() + due_count, later);
     }
   };
   int best_loss = 1000;
@@ -255,10 +259,9 @@ BoardPos LeastLoss(const BoardGrid& board, const std::function<void()>& blink) {
     }
     int loss = 0;
     int passes = 1;  // the last pass draws nothing
-    while (!due.empty()) {
-      std::pop_heap(due.begin(), due.end(), later);
-      const auto [when, slot] = due.back();
-      due.pop_back();
+    while (due_count > 0) {
+      std::pop_heap(due.begin(), due.begin() + due_count, later);
+      const auto [when, slot] = due[--due_count];
       if (trial[slot] != 0) continue;
       trial[slot] = 1;
       chain_mark[slot] = 1;
