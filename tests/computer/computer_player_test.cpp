@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "computer/computer.h"
-#include "match/match.h"
 #include "computer/fixtures.h"
 #include "match/board_screen.h"
+#include "match/match.h"
 #include "support/rig.h"
 
 namespace stip::test {
@@ -77,6 +77,34 @@ TEST(ChooseComputerMoveTest, KeepsTheSelectedSlotBlinking) {
   rig.backend.Advance(0.2);
   ChooseComputerMove(rig.program);
   EXPECT_EQ(s.BlinkPhase, 1);
+}
+
+// The search's hooks draw the blink and read the clock but never wait: the web page's
+// build leaves the search out of Asyncify's instrumentation, which holds only while nothing
+// under ChooseMove yields. Neither a sleep (the virtual clock would move) nor a wait for a
+// key (an idle call) happens during a choice, on positions that blink many times: the long
+// least-loss search, and random draws on an open field at both levels.
+TEST(ChooseComputerMoveTest, ItsHooksNeverWait) {
+  for (const bool ladders : {true, false}) {
+    for (const int level : {1, 2}) {
+      Rig rig;
+      GameState& s = rig.state;
+      s.Level = level;
+      if (ladders) s.Board = Ladders();
+      DrawBoardScreen(rig.program);
+      s.BlinkTime = static_cast<float>(rig.console.ClockSeconds());
+      rig.backend.Advance(0.2);  // the slot is due to blink
+      int idles = 0;
+      rig.backend.OnIdle([&] { ++idles; });
+      const double before = rig.backend.Now();
+
+      ChooseComputerMove(rig.program);
+
+      EXPECT_EQ(rig.backend.Now(), before) << "ladders " << ladders << " level " << level;
+      EXPECT_EQ(idles, 0) << "ladders " << ladders << " level " << level;
+      EXPECT_EQ(s.BlinkPhase, 1) << "the hooks ran: ladders " << ladders << " level " << level;
+    }
+  }
 }
 
 TEST(ChooseComputerMoveTest, FullFieldKeepsTheSelectedSlot) {
