@@ -12,3 +12,11 @@ grep -q "^stippelveld: het terminaltype 'dumb' is onbekend of kan de cursor niet
 dumb=$(sed 's/dumb/X/' "$E2E_WORK/err-dumb")
 unknown=$(head -n 1 "$E2E_WORK/err-no-such-terminal" | sed 's/no-such-terminal/X/')
 [[ "$dumb" == "$unknown" ]] || fail "the messages differ: $dumb / $unknown"
+
+# A terminal type is named in the message as text that cannot steer the terminal: the
+# escape of a window title and a C1 control each show as '?'.
+next_server
+start_pane 80 25 "env TERM=\$'xterm\\e]2;pwned\\a\\xc2\\x9b' '$STIP_BIN' 2>'$E2E_WORK/err-odd'; echo EXIT=\$? > '$E2E_WORK/exit'"
+expect_exit 1
+[[ "$(head -n 1 "$E2E_WORK/err-odd")" == "stippelveld: het terminaltype 'xterm?]2;pwned??' is onbekend of kan de cursor niet plaatsen." ]] ||
+  fail "an odd TERM: stderr shows $(head -n 1 "$E2E_WORK/err-odd" | od -c)"

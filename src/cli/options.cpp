@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "console/safe_text.h"
+
 namespace stip {
 namespace {
 
@@ -44,15 +46,8 @@ std::optional<T> Lookup(const Choice<T, N>& choice, std::string_view word) {
   return std::nullopt;
 }
 
-// The argument as it may safely be shown on a terminal: control characters become '?'.
-std::string Shown(std::string_view text) {
-  std::string shown = "'";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown += byte < 0x20 || byte == 0x7f ? '?' : c;
-  }
-  return shown + "'";
-}
+// The argument in quotes, as it may safely be shown on a terminal.
+std::string Shown(std::string_view text) { return "'" + SafeToShow(text) + "'"; }
 
 class Parser {
  public:

@@ -116,6 +116,15 @@ TEST(Options, EachBadFormIsNamed) {
       {{"--colours=x", "--sound=y"}, {}, "ongeldige waarde 'x' voor --colours (pc of terminal)"},
       // Control characters are not passed on to the terminal.
       {{"--\x1b[2J"}, {}, "onbekende optie '--?[2J'"},
+      {{"--x\xc2\x9b"
+        "2J"},
+       {},
+       "onbekende optie '--x?2J'"},
+      {{"--sound=\xc2\x9b"
+        "2J\xff"},
+       {},
+       "ongeldige waarde '?2J?' voor --sound (auto, speaker, bell of off)"},
+      {{"spel\xc3\xa9n\xc3"}, {}, "onverwacht argument 'spel\xc3\xa9n?'"},
       {{},
        {{"STIPPELVELD_COLOURS", "vga"}},
        "ongeldige waarde 'vga' in STIPPELVELD_COLOURS (pc of terminal)"},
@@ -123,6 +132,10 @@ TEST(Options, EachBadFormIsNamed) {
        {{"STIPPELVELD_SOUND", "loud"}},
        "ongeldige waarde 'loud' in STIPPELVELD_SOUND (auto, speaker, bell of off)"},
       {{}, {{"STIPPELVELD_MOUSE", "0"}}, "ongeldige waarde '0' in STIPPELVELD_MOUSE (on of off)"},
+      {{},
+       {{"STIPPELVELD_MOUSE", "of\x1b]2;x\a\xc2\x9b"}},
+       "ongeldige waarde 'of?]2;x?"
+       "?' in STIPPELVELD_MOUSE (on of off)"},
   };
   for (const Refused& c : cases) {
     const Options o = Parse(c.args, c.env);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "console/fault.h"
+#include "console/safe_text.h"
 #include "console/terminal/sound_route.h"
 #include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_signals.h"
@@ -133,7 +134,7 @@ void TerminalBackend::UnusableTerminal() {
   std::fprintf(stderr,
                "stippelveld: het terminaltype '%s' is onbekend of kan de cursor niet "
                "plaatsen.\n",
-               term != nullptr ? term : "");
+               SafeToShow(term != nullptr ? term : "").c_str());
   throw ProgramEnd{1};
 }
 
