@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "console/cp437.h"
 
@@ -136,15 +137,15 @@ bool IsFinalByte(const RawInput& in) {
 
 // The rest of a control sequence after ESC [ or ESC O: parameters, then the final byte.
 // Gives the final byte without parameters, or nothing (an unknown key); input that cannot
-// belong to the sequence is left unread.
+// belong to the sequence is left unread. However many parameters there are, they all belong
+// to the one key (the input that waits is finite, so a stream of them still ends).
 struct SequenceEnd {
   std::optional<wint_t> plain_final;
-  std::optional<RawInput> unread;
+  std::vector<RawInput> unread;
 };
 SequenceEnd ReadSequence(const std::function<std::optional<RawInput>()>& next) {
-  constexpr int kLongestSequence = 32;  // a stream of junk still ends
   bool parameters = false;
-  for (int taken = 0; taken < kLongestSequence; ++taken) {
+  for (;;) {
     const std::optional<RawInput> in = next();
     if (!in) return {};  // cut short
     if (IsParameterByte(*in)) {
@@ -153,11 +154,10 @@ SequenceEnd ReadSequence(const std::function<std::optional<RawInput>()>& next) {
     }
     if (IsFinalByte(*in)) {
       if (parameters) return {};
-      return {in->value, std::nullopt};
+      return {in->value, {}};
     }
-    return {std::nullopt, in};
+    return {std::nullopt, {*in}};
   }
-  return {};
 }
 
 }  // namespace
@@ -170,25 +170,33 @@ TerminalInput TranslateKey(int status, wint_t value) {
 
 EscapeOutcome TranslateEscape(const std::function<std::optional<RawInput>()>& next) {
   const std::optional<RawInput> after = next();
-  if (!after) return {keys::Escape, std::nullopt};
+  if (!after) return {keys::Escape, {}};
   if (after->status == KEY_CODE_YES) {
-    if (after->value == KEY_RESIZE || after->value == KEY_MOUSE) return {keys::Escape, after};
-    return {keys::Unknown, std::nullopt};  // Alt with a function key
+    if (after->value == KEY_RESIZE || after->value == KEY_MOUSE) return {keys::Escape, {*after}};
+    return {keys::Unknown, {}};  // Alt with a function key
   }
-  if (after->status != OK || IsChar(*after, 27)) return {keys::Escape, after};
+  if (after->status != OK) return {keys::Escape, {*after}};
+  if (IsChar(*after, 27)) {
+    // A second Escape that starts a control sequence: Alt with that key (urxvt's Alt-Ctrl-Up
+    // is ESC ESC O a). Otherwise the first Escape stands alone.
+    const std::optional<RawInput> third = next();
+    if (!third) return {keys::Escape, {*after}};
+    if (!IsChar(*third, '[') && !IsChar(*third, 'O')) return {keys::Escape, {*after, *third}};
+    return {keys::Unknown, ReadSequence(next).unread};
+  }
   if (IsChar(*after, '[')) {
-    const SequenceEnd end = ReadSequence(next);
-    return {keys::Unknown, end.unread};
+    SequenceEnd end = ReadSequence(next);
+    return {keys::Unknown, std::move(end.unread)};
   }
   if (IsChar(*after, 'O')) {
-    const SequenceEnd end = ReadSequence(next);
-    return {end.plain_final ? Ss3Key(*end.plain_final) : keys::Unknown, end.unread};
+    SequenceEnd end = ReadSequence(next);
+    return {end.plain_final ? Ss3Key(*end.plain_final) : keys::Unknown, std::move(end.unread)};
   }
   // Alt with a character. The keys that stop, suspend or redraw the program still act.
   if (IsChar(*after, 3) || IsChar(*after, 26) || IsChar(*after, 12)) {
-    return {keys::Unknown, after};
+    return {keys::Unknown, {*after}};
   }
-  return {keys::Unknown, std::nullopt};
+  return {keys::Unknown, {}};
 }
 
 int EscapeDelayMilliseconds(const char* escdelay) {

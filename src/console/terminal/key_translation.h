@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "console/key.h"
 
@@ -33,21 +34,22 @@ inline constexpr std::string_view kKeypadFinals = "pqrstuvwxyjklmnoMXE";
 inline constexpr int kKeypadCodeBase = 0x1000;
 constexpr int KeypadCode(char final) { return kKeypadCodeBase + static_cast<unsigned char>(final); }
 
-// Translates one get_wch result. A character code page 437 lacks and a function key without
-// a PC key (Shift or Ctrl with an arrow, Shift-Tab, F13, ...) give the unknown key; Ctrl-C
-// gives kInterrupt, Ctrl-Z kSuspend, Ctrl-L kRedraw, KEY_MOUSE kMouse; a failed get_wch
-// gives kNothing. Escape is the Escape key here: the caller then asks TranslateEscape.
+// Translates one character or key code of the terminal's input. A character code page 437 lacks and
+// a function key without a PC key (Shift or Ctrl with an arrow, Shift-Tab, F13, ...) give the
+// unknown key; Ctrl-C gives kInterrupt, Ctrl-Z kSuspend, Ctrl-L kRedraw, KEY_MOUSE kMouse; a failed
+// get_wch gives kNothing. Escape is the Escape key here: the caller then asks TranslateEscape.
 TerminalInput TranslateKey(int status, wint_t value);
 
-// The key an Escape from get_wch stands for, judged by the input that waits right behind it.
-// `next` gives that input one at a time and nothing once none waits. Nothing behind it, or
-// another Escape, a resize or a mouse report: the Escape key itself. ESC [ or ESC O and the
-// rest of a control sequence, or ESC and a key (Alt with that key): one key, never Escape;
-// ESC O and a keypad character gives the keypad's key, anything else the unknown key.
-// `unread` is input taken that belongs to the next key and must be read again.
+// The key an Escape stands for, judged by the input that waits right behind it. `next`
+// gives that input one at a time and nothing once none waits. Nothing behind it, another
+// Escape on its own or before a key, a resize or a mouse report: the Escape key itself.
+// ESC [ or ESC O and the rest of a control sequence of any length, the same behind a second
+// Escape (Alt with that key), or ESC and a key: one key, never Escape; ESC O and a keypad
+// character gives the keypad's key, anything else the unknown key. `unread` is input taken
+// that belongs to the next keys and must be read again, in its order.
 struct EscapeOutcome {
   Key key;
-  std::optional<RawInput> unread;
+  std::vector<RawInput> unread;
 };
 EscapeOutcome TranslateEscape(const std::function<std::optional<RawInput>()>& next);
 

@@ -11,7 +11,7 @@
 
 #include "console/backend.h"
 #include "console/sound/sound.h"
-#include "console/terminal/key_translation.h"
+#include "console/terminal/key_reader.h"
 #include "console/terminal/terminal_colours.h"
 #include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_layout.h"
@@ -69,7 +69,9 @@ class TerminalBackend : public Backend {
   void StartOutput();
   void DefineCommonKeys();
   [[noreturn]] void UnusableTerminal();
-  std::optional<RawInput> NextInput();
+  // The next byte or key code from curses, ERR when none waits. Throws ProgramEnd as
+  // ReadKey does.
+  int NextByte();
   std::optional<Key> ReadClick();
   std::string MouseOffText() const;
   void Draw(bool all);
@@ -99,9 +101,9 @@ class TerminalBackend : public Backend {
   termios modes_{};  // the terminal's modes before Open
   int saved_stderr_ = -1;
   std::unique_ptr<SoundOutput> sound_;
-  std::optional<RawInput> pending_;  // input read behind an Escape that starts the next key
-  bool pointer_on_ = false;          // mouse reporting is switched on
-  bool remote_ = false;              // reached over ssh
+  KeyReader reader_{[this] { return NextByte(); }};
+  bool pointer_on_ = false;  // mouse reporting is switched on
+  bool remote_ = false;      // reached over ssh
 
   Screen screen_;             // the last screen presented
   CursorState cursor_;        // and its cursor

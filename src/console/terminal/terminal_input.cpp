@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include "console/fault.h"
-#include "console/terminal/key_translation.h"
 #include "console/terminal/terminal_backend.h"
 #include "console/terminal/terminal_signals.h"
 #include "console/terminal/terminal_wake.h"
@@ -37,18 +36,9 @@ std::optional<Key> TerminalBackend::ReadKey() {
   CheckSignals();
   if (curses_ == nullptr) return std::nullopt;
   for (;;) {
-    const std::optional<RawInput> raw = NextInput();
-    if (!raw) return std::nullopt;
-    const TerminalInput input = TranslateKey(raw->status, raw->value);
+    const TerminalInput input = reader_.Next();
     switch (input.kind) {
       case TerminalInput::kKey:
-        if (input.key == keys::Escape) {
-          // Escape alone, or the start of a key's sequence that the terminal description
-          // lacks: what follows at once tells.
-          EscapeOutcome outcome = TranslateEscape([this] { return NextInput(); });
-          pending_ = outcome.unread;
-          return outcome.key;
-        }
         return input.key;
       case TerminalInput::kMouse:
         if (std::optional<Key> click = ReadClick()) return click;
@@ -63,26 +53,21 @@ std::optional<Key> TerminalBackend::ReadKey() {
       case TerminalInput::kInterrupt:
         throw ProgramEnd{128 + SIGINT};
       case TerminalInput::kNothing:
-        break;
+        return std::nullopt;
     }
   }
 }
 
-std::optional<RawInput> TerminalBackend::NextInput() {
-  if (pending_) {
-    const RawInput in = *pending_;
-    pending_.reset();
-    return in;
-  }
-  wint_t value = 0;
+int TerminalBackend::NextByte() {
+  // Bytes, not get_wch's characters: get_wch reads on behind an invalid byte and takes the
+  // next key with it; the reader decodes the characters itself.
   errno = 0;
-  const int status = get_wch(&value);
-  if (status == ERR) {
+  const int in = getch();
+  if (in == ERR) {
     if (errno == EIO) LostTerminal();
     CheckSignals();
-    return std::nullopt;
   }
-  return RawInput{status, value};
+  return in;
 }
 
 void TerminalBackend::Suspend() {

@@ -11,11 +11,10 @@ namespace stip {
 
 std::optional<ScreenPos> ScreenCellAt(const Viewport& view, int term_row, int term_col) {
   if (!view.fits) return std::nullopt;
-  const int row = term_row - view.top + view.first_row;
-  const int col = term_col - view.left + 1;
-  if (row < view.first_row || row >= view.first_row + view.rows) return std::nullopt;
-  if (col < 1 || col > kScreenCols) return std::nullopt;
-  return ScreenPos{row, col};
+  // Bounds first: a report may carry any int, and the differences could overflow.
+  if (term_row < view.top || term_row >= view.top + view.rows) return std::nullopt;
+  if (term_col < view.left || term_col >= view.left + kScreenCols) return std::nullopt;
+  return ScreenPos{term_row - view.top + view.first_row, term_col - view.left + 1};
 }
 
 void TerminalBackend::SetPointerWanted(bool wanted) {

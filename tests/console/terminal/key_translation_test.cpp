@@ -127,40 +127,51 @@ TEST(KeyTranslation, KeypadInApplicationModeGivesWhatItsKeysShow) {
 
 TEST(KeyTranslation, NoSequenceBehindAnEscapeIsReadAsEscape) {
   const RawInput esc{OK, 27};
+  const RawInput resize{KEY_CODE_YES, KEY_RESIZE};
+  const std::vector<RawInput> none;
+  const auto with = [](std::vector<RawInput> a, const std::vector<RawInput>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::string forty(40, '9');
   const struct {
     std::string what;
     std::vector<RawInput> behind;  // what waits right behind the Escape
     Key expected;
-    std::optional<RawInput> unread;  // what the next read gives again
-    std::size_t taken;               // how much of `behind` it took, unread included
+    std::vector<RawInput> unread;  // what the next reads give again
+    std::size_t taken;             // how much of `behind` it took, unread included
   } cases[] = {
-      {"Escape alone", {}, keys::Escape, std::nullopt, 0},
-      {"two Escapes: the first", {esc, esc}, keys::Escape, esc, 1},
-      {"Escape before a resize",
-       {{KEY_CODE_YES, KEY_RESIZE}},
-       keys::Escape,
-       RawInput{KEY_CODE_YES, KEY_RESIZE},
-       1},
-      {"Ctrl-Up as ESC [1;5A", Chars("[1;5A"), keys::Unknown, std::nullopt, 5},
-      {"Shift-Left as ESC [1;2D", Chars("[1;2Dx"), keys::Unknown, std::nullopt, 5},
-      {"Shift-Home as ESC [1;2H", Chars("[1;2H"), keys::Unknown, std::nullopt, 5},
-      {"Shift-Tab as ESC [Z", Chars("[Z"), keys::Unknown, std::nullopt, 2},
-      {"an unknown editing key ESC [25~", Chars("[25~"), keys::Unknown, std::nullopt, 4},
-      {"an SGR mouse report nobody asked for", Chars("[<0;10;5M"), keys::Unknown, std::nullopt, 9},
-      {"a sequence cut short", Chars("[1;5"), keys::Unknown, std::nullopt, 4},
+      {"Escape alone", {}, keys::Escape, none, 0},
+      {"two Escapes: the first", {esc, esc}, keys::Escape, {esc, esc}, 2},
+      {"two Escapes alone: the first", {esc}, keys::Escape, {esc}, 1},
+      {"Escape before Alt-a", with({esc}, Chars("a")), keys::Escape, with({esc}, Chars("a")), 2},
+      {"Escape before a resize", {resize}, keys::Escape, {resize}, 1},
+      {"Ctrl-Up as ESC [1;5A", Chars("[1;5A"), keys::Unknown, none, 5},
+      {"Shift-Left as ESC [1;2D", Chars("[1;2Dx"), keys::Unknown, none, 5},
+      {"Shift-Home as ESC [1;2H", Chars("[1;2H"), keys::Unknown, none, 5},
+      {"Shift-Tab as ESC [Z", Chars("[Z"), keys::Unknown, none, 2},
+      {"an unknown editing key ESC [25~", Chars("[25~"), keys::Unknown, none, 4},
+      {"an SGR mouse report nobody asked for", Chars("[<0;10;5M"), keys::Unknown, none, 9},
+      {"a sequence cut short", Chars("[1;5"), keys::Unknown, none, 4},
       {"a sequence broken by Enter",
        {{OK, '['}, {OK, '1'}, {OK, 13}},
        keys::Unknown,
-       RawInput{OK, 13},
+       {{OK, 13}},
        3},
-      {"Ctrl-F1 as ESC O 5 P", Chars("O5P"), keys::Unknown, std::nullopt, 3},
-      {"Up in application mode", Chars("OA"), keys::Up, std::nullopt, 2},
-      {"F1 as ESC O P", Chars("OP"), keys::F(1), std::nullopt, 2},
-      {"Alt-O", Chars("O"), keys::Unknown, std::nullopt, 1},
-      {"Alt-a", Chars("ab"), keys::Unknown, std::nullopt, 1},
-      {"Alt-[", Chars("["), keys::Unknown, std::nullopt, 1},
-      {"Alt-Up as ESC and Up", {{KEY_CODE_YES, KEY_UP}}, keys::Unknown, std::nullopt, 1},
-      {"Alt-Ctrl-C still stops", {{OK, 3}}, keys::Unknown, RawInput{OK, 3}, 1},
+      {"40 parameters and a final", Chars("[" + forty + "~1"), keys::Unknown, none, 42},
+      {"ESC O, 40 parameters and a final", Chars("O" + forty + "P9"), keys::Unknown, none, 42},
+      {"Alt-Ctrl-Up as ESC ESC O a", with({esc}, Chars("Oa")), keys::Unknown, none, 3},
+      {"Alt with ESC [ a", with({esc}, Chars("[a")), keys::Unknown, none, 3},
+      {"Alt with ESC [ 97;5u", with({esc}, Chars("[97;5u")), keys::Unknown, none, 7},
+      {"Alt-Ctrl-Up as ESC ESC [1;5A", with({esc}, Chars("[1;5A")), keys::Unknown, none, 6},
+      {"Ctrl-F1 as ESC O 5 P", Chars("O5P"), keys::Unknown, none, 3},
+      {"Up in application mode", Chars("OA"), keys::Up, none, 2},
+      {"F1 as ESC O P", Chars("OP"), keys::F(1), none, 2},
+      {"Alt-O", Chars("O"), keys::Unknown, none, 1},
+      {"Alt-a", Chars("ab"), keys::Unknown, none, 1},
+      {"Alt-[", Chars("["), keys::Unknown, none, 1},
+      {"Alt-Up as ESC and Up", {{KEY_CODE_YES, KEY_UP}}, keys::Unknown, none, 1},
+      {"Alt-Ctrl-C still stops", {{OK, 3}}, keys::Unknown, {{OK, 3}}, 1},
   };
   for (const auto& c : cases) {
     std::size_t taken = 0;

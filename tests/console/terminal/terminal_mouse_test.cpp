@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 namespace stip {
@@ -28,6 +29,11 @@ TEST(TerminalMouse, ReportsLandOnTheCellShownThere) {
       {"centred: below it", centred, 32, 30, std::nullopt},
       {"24 rows: row 24", low, 23, 0, ScreenPos{24, 1}},
       {"size notice", ViewportFor(20, 60), 0, 0, std::nullopt},
+      // Whatever numbers a report carries.
+      {"centred: the largest column", centred, 10, INT_MAX, std::nullopt},
+      {"centred: the smallest column", centred, 10, INT_MIN, std::nullopt},
+      {"centred: the largest row", centred, INT_MAX, 30, std::nullopt},
+      {"centred: the smallest row", centred, INT_MIN, 30, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ScreenCellAt(c.view, c.term_row, c.term_col), c.expected) << c.what;
