@@ -1,9 +1,11 @@
 // Fuzzes the pure parts of the terminal input and text path: UTF-8 <-> code page 437,
-// the key text form, and the translation of get_wch results into keys.
-// The whole input is taken as text; it is also read as records of one status byte and a
-// four-byte value for TranslateKey.
+// the key text form, the translation of terminal input into keys, and whole byte streams
+// through the key reader as the terminal's bytes (and key codes) reach it.
+// The whole input is taken as text and as a stream for the key reader; it is also read as
+// records of one status byte and a four-byte value for TranslateKey.
 #include <curses.h>
 
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,7 @@
 
 #include "console/cp437.h"
 #include "console/key.h"
+#include "console/terminal/key_reader.h"
 #include "console/terminal/key_translation.h"
 
 namespace {
@@ -75,8 +78,10 @@ void CheckEscape(const std::vector<stip::RawInput>& behind) {
   });
   Require(!out.key.empty(), "an Escape always gives a key");
   Require(taken <= behind.size(), "reads only what waits");
-  if (out.unread)
-    Require(taken > 0 && *out.unread == behind[taken - 1], "unread is the last taken");
+  Require(out.unread.size() <= taken, "unread only what was taken");
+  for (std::size_t i = 0; i < out.unread.size(); ++i) {
+    Require(out.unread[i] == behind[taken - out.unread.size() + i], "unread is the last taken");
+  }
   if (out.key == stip::keys::Escape && !behind.empty()) {
     const stip::RawInput& first = behind[0];
     const bool lone = first.status != OK && first.status != KEY_CODE_YES;
@@ -84,11 +89,89 @@ void CheckEscape(const std::vector<stip::RawInput>& behind) {
                 (first.status == KEY_CODE_YES &&
                  (first.value == KEY_RESIZE || first.value == KEY_MOUSE)),
             "no sequence is read as Escape");
-    Require(out.unread.has_value() && taken == 1, "what follows a lone Escape is read again");
+    Require(out.unread.size() == taken, "what follows a lone Escape is read again");
+  }
+}
+
+// Every key the reader gives from `input` (what wgetch gives, ERR at the end). The reader
+// must take the whole input and hold nothing back once it says nothing waits.
+std::vector<stip::TerminalInput> ReadAll(const std::vector<int>& input) {
+  std::size_t next = 0;
+  std::size_t errs = 0;
+  stip::KeyReader reader([&] {
+    if (next < input.size()) return input[next++];
+    ++errs;
+    return ERR;
+  });
+  std::vector<stip::TerminalInput> got;
+  for (;;) {
+    const stip::TerminalInput in = reader.Next();
+    if (in.kind == stip::TerminalInput::kNothing) break;
+    Require(got.size() < input.size(), "at most one key for each byte or code");
+    Require((in.kind == stip::TerminalInput::kKey) != in.key.empty(), "a key exactly for kKey");
+    got.push_back(in);
+  }
+  Require(next == input.size(), "the whole input is read");
+  const std::size_t errs_at_end = errs;
+  Require(reader.Next().kind == stip::TerminalInput::kNothing && errs == errs_at_end + 1,
+          "nothing is held back once no input waits");
+  return got;
+}
+
+bool IsKey(const stip::TerminalInput& in, stip::Key key) {
+  return in.kind == stip::TerminalInput::kKey && in.key == key;
+}
+
+// The key codes a stream can carry: byte 0xFE and an index into this table.
+constexpr int kCodes[] = {KEY_UP,        KEY_DOWN, KEY_RESIZE,   KEY_MOUSE,
+                          KEY_F(1),      KEY_HOME, KEY_MAX + 60, stip::KeypadCode('q'),
+                          KEY_BACKSPACE, KEY_ENTER};
+
+void CheckStream(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const bool with_codes = (data[0] & 1) != 0;
+  std::vector<int> stream;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (with_codes && data[i] == 0xFE && i + 1 < size) {
+      stream.push_back(kCodes[data[++i] % std::size(kCodes)]);
+    } else {
+      stream.push_back(data[i]);
+    }
+  }
+  ReadAll(stream);
+
+  // Whatever came before, the key after it counts: Ctrl-A ends every sequence and character.
+  std::vector<int> closed = stream;
+  closed.insert(closed.end(), {1, 1});
+  const std::vector<stip::TerminalInput> keys = ReadAll(closed);
+  Require(!keys.empty() && IsKey(keys.back(), stip::Key::Char(1)), "the last key counts");
+
+  // A control sequence of any length, also behind a second Escape, is one key.
+  std::vector<int> sequence = {27, '['};
+  if (data[0] & 2) sequence.insert(sequence.begin(), 27);
+  for (std::size_t i = 1; i < size; ++i) sequence.push_back(0x20 + data[i] % 0x20);
+  sequence.insert(sequence.end(), {'~', '1'});
+  const std::vector<stip::TerminalInput> one = ReadAll(sequence);
+  Require(
+      one.size() == 2 && IsKey(one[0], stip::keys::Unknown) && IsKey(one[1], stip::Key::Char('1')),
+      "a control sequence is one unknown key");
+
+  // A byte of 0x80 or more on its own is no character: one refused key, then the next.
+  if (data[size - 1] >= 0x80) {
+    const std::vector<stip::TerminalInput> bad = ReadAll({data[size - 1], '1'});
+    Require(bad.size() == 2 && IsKey(bad[0], stip::keys::Unknown) &&
+                IsKey(bad[1], stip::Key::Char('1')),
+            "an invalid byte is one refused key");
   }
 }
 
 }  // namespace
+
+// The reader decodes characters as the game's UTF-8 terminals send them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::abort();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -109,5 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < size && i < 64; ++i) chars.push_back({OK, data[i]});
   CheckEscape(chars);
   CheckEscape(records);
+  CheckStream(data, size);
   return 0;
 }
