@@ -152,16 +152,27 @@ expect_end() {
 }
 
 # Process id of the game running in the pane (the pane's process or one it started), or
-# nothing. Every process of the pane is in the session the pane's process leads.
+# nothing. It is found in the session the pane's process leads, or else among that
+# process's descendants (a game started in a session of its own).
 game_pid() {
-  local pane name
+  local pane name found pids children pid
   pane=$(pane_format '#{pane_pid}')
   name=$(basename "$STIP_BIN")
   if [[ "$(ps -o comm= -p "$pane")" == "$name" ]]; then
     echo "$pane"
-  else
-    pgrep -x -s "$pane" "$name" | head -n 1
+    return
   fi
+  found=$(pgrep -x -s "$pane" "$name" | head -n 1)
+  pids=$pane
+  while [[ -z "$found" && -n "${pids// /}" ]]; do
+    children=""
+    for pid in $pids; do children+=" $(pgrep -P "$pid" | tr '\n' ' ')"; done
+    for pid in $children; do
+      [[ "$(ps -o comm= -p "$pid")" == "$name" ]] && found=$pid && break
+    done
+    pids=$children
+  done
+  echo "$found"
 }
 
 pane_modes() { pane_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'; }

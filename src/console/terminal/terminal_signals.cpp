@@ -103,8 +103,13 @@ void WriteWithin(int fd, bool nonblocking, const char* data, std::size_t len, in
 }
 
 bool ForegroundNow(int fd) {
+  const int saved_errno = errno;
   const pid_t group = tcgetpgrp(fd);
-  return group != -1 && group == getpgrp();
+  // ENOTTY: a terminal that is not the program's controlling terminal (setsid) has no
+  // foreground for it, and job control never stops it for using that terminal.
+  const bool ours = group == -1 ? errno == ENOTTY : group == getpgrp();
+  errno = saved_errno;
+  return ours;
 }
 
 // Puts back the terminal's modes and leaves the screen, without ever blocking for long and

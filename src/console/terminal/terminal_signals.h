@@ -49,8 +49,9 @@ bool HasJobControl();
 // once it is continued. Stop requests that came meanwhile are dropped.
 void StopJob();
 
-// Whether `fd` is a terminal whose foreground process group is the program's own: only then
-// may the program write to it or change its modes without being stopped.
+// Whether the program may write to terminal `fd` or change its modes without being stopped:
+// its foreground process group is the program's own, or it is not the program's controlling
+// terminal at all.
 bool InForeground(int fd);
 
 // Ends the program with signal `sig` taking its default action (termination, core dump),
