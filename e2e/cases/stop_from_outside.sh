@@ -29,17 +29,30 @@ done
 
 # 2. bash's `kill %1` on a game stopped by Ctrl-Z (SIGTERM, then SIGCONT) ends it without
 #    its touching the terminal from the background: with tostop set, a write would stop it
-#    again, and so would any change of the terminal's modes.
-start_shell
-type_line "stty tostop; stty -a > '$E2E_WORK/before'"
-type_line "'$E2E_HELPER' status '$E2E_WORK/exit' -- '$STIP_BIN'"
-wait_for_menu
-send C-z
-wait_for_text 'Stopped'
-type_line "kill %1"
-expect_end "SIGNAL=15"
-type_line "jobs > '$E2E_WORK/jobs'; stty -a > '$E2E_WORK/after'; echo done"
-expect_shell_restored
-if grep -E 'Stopped|Running' "$E2E_WORK/jobs"; then
-  fail "the job is still there: $(cat "$E2E_WORK/jobs")"
-fi
+#    again, and so would any change of the terminal's modes. At the menu and on the board
+#    (where mouse reporting is on until the game unwinds), with and without the mouse.
+for where in menu board board-no-mouse; do
+  start_shell
+  type_line "stty tostop; stty -a > '$E2E_WORK/before'"
+  option=""
+  [[ $where == board-no-mouse ]] && option="--no-mouse"
+  type_line "TERM=xterm-256color '$E2E_HELPER' status '$E2E_WORK/exit' -- '$STIP_BIN' $option"
+  if [[ $where == menu ]]; then
+    wait_for_menu
+  else
+    begin_setup
+    setup_player 1 n Ann
+    setup_player 2 n Bob
+    wait_for_text_at 23 4 "(1) Ann.......: Geef Uw keuze"
+  fi
+  send C-z
+  wait_for_text 'Stopped'
+  type_line "kill %1"
+  expect_end "SIGNAL=15"
+  type_line "jobs > '$E2E_WORK/jobs'; stty -a > '$E2E_WORK/after'; echo done"
+  expect_shell_restored
+  if grep -E 'Stopped|Running' "$E2E_WORK/jobs"; then
+    fail "$where: the job is still there: $(cat "$E2E_WORK/jobs")"
+  fi
+  next_server
+done

@@ -56,7 +56,8 @@ class TerminalBackend : public Backend {
   void QueueBeep() override;
   // False on a terminal without colours or when NO_COLOR is set.
   bool HasColour() const override { return colour_; }
-  // Mouse reporting on or off, where the terminal reports the mouse and the settings allow.
+  // Mouse reporting on or off, where the terminal reports the mouse and the settings allow;
+  // nothing while the program is in the background.
   void SetPointerWanted(bool wanted) override;
 
   // Leaves the screen and puts the terminal modes, the cursor and stderr back as they were

@@ -4,8 +4,10 @@
 
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
 #include "console/terminal/terminal_backend.h"
+#include "console/terminal/terminal_signals.h"
 
 namespace stip {
 
@@ -20,6 +22,10 @@ std::optional<ScreenPos> ScreenCellAt(const Viewport& view, int term_row, int te
 void TerminalBackend::SetPointerWanted(bool wanted) {
   const bool on = wanted && settings_.mouse && curses_ != nullptr;
   if (on == pointer_on_) return;
+  // From the background (ended while stopped, and unwinding) the terminal is the shell's:
+  // curses would write and set modes there and be stopped again. The screen and its mouse
+  // reporting were left when the program stopped.
+  if (!InForeground(STDOUT_FILENO)) return;
   // Only presses: releases, other buttons and the wheel give no report at all. No click
   // interval, so that a press is reported at once.
   mouseinterval(0);
