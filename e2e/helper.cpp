@@ -14,6 +14,7 @@
 //       resize ROWS COLS   change the terminal's size
 //       stall              stop reading, then make the program draw (resizes) until it
 //                          is blocked writing to the terminal
+//       resume             read again, everything the program has left on the terminal
 //       signal NAME        send signal NAME (TERM, HUP, ...) to COMMAND
 //       end HOW            wait until COMMAND ends as HOW ("exit N" or "signal NAME") and
 //                          print how long after the last signal it ended
@@ -177,6 +178,8 @@ class Relay {
       Resize(rows, cols);
     } else if (verb == "stall") {
       Stall();
+    } else if (verb == "resume") {
+      Resume();
     } else if (verb == "signal") {
       signal_time_ = Clock::now();
       signalled_ = true;
@@ -265,6 +268,24 @@ class Relay {
       if (blocked_checks == 0) Resize(wide ? 26 : 25, wide ? 81 : 80);  // a full redraw
       Pump(0.05);
       blocked_checks = BlockedInWrite() ? blocked_checks + 1 : 0;
+    }
+  }
+
+  // Reads until every end of the terminal is closed (the program and all it started are
+  // gone) or the timeout.
+  void Resume() {
+    stalled_ = false;
+    const auto until = Clock::now() + std::chrono::duration<double>(TimeoutSeconds());
+    while (Clock::now() < until) {
+      pollfd in{master_, POLLIN, 0};
+      if (poll(&in, 1, 50) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) {
+        output_.append(buffer, static_cast<std::size_t>(n));
+      } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+        return;  // EIO: nothing holds the terminal open any more
+      }
     }
   }
 

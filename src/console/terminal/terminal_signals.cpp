@@ -63,8 +63,8 @@ std::array<Replaced, kEndSignals.size() + kFatalSignals.size() + 2> replaced;
 std::size_t replaced_count = 0;
 
 // Everything below up to the end of this namespace runs in signal handlers: only
-// async-signal-safe calls (clock_gettime, poll, write, tcgetpgrp, getpgrp, tcsetattr, dup2,
-// sigaction, sigprocmask, raise, _exit, timer_settime), and errno kept.
+// async-signal-safe calls (clock_gettime, poll, write, tcgetpgrp, getpgrp, tcflush,
+// tcsetattr, dup2, sigaction, sigprocmask, raise, _exit, timer_settime), and errno kept.
 
 long long NowMs() {
   timespec now{};
@@ -119,6 +119,9 @@ void Rescue() {
   rescue_armed = 0;
   const int fd = rescue_state.tty_fd;
   if (fd >= 0 && ForegroundNow(fd)) {
+    // Output the terminal has not taken yet (it may have stopped reading) is a screen that
+    // is being left anyway: dropped, so that the reset text finds room.
+    tcflush(fd, TCOFLUSH);
     tcsetattr(fd, TCSANOW, &rescue_state.modes);
     if (rescue_state.reset_len > 0) {
       const bool own = rescue_state.write_fd >= 0;

@@ -2,10 +2,11 @@
 // - Ending signals (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, ...) set a flag that
 //   the backend checks, so that the program unwinds and puts the terminal back; it then dies
 //   of the signal (DieOfSignal). Should it not get that far within half a second (output
-//   stalled, the program stuck), a deadline puts back what it can without blocking and ends
-//   the program with the signal all the same.
+//   stalled, the program stuck), a deadline discards the output the terminal has not taken,
+//   puts back what it can without blocking and ends the program with the signal all the same.
 // - Fatal ones (SIGSEGV, SIGABRT, SIGQUIT, ...) put the terminal back from modes saved
-//   beforehand and then take their usual course, core dump included.
+//   beforehand (unsent output discarded as above) and then take their usual course, core
+//   dump included.
 // - SIGTSTP from outside asks the backend to suspend as Ctrl-Z does (TakeStopRequest).
 // No handler touches a terminal that belongs to another process group (the program was
 // stopped and the shell has the terminal again).
