@@ -1,5 +1,5 @@
 // Mouse reporting through curses: on only while the game asks for clicks, presses of the
-// first button given as clicks on screen cells.
+// first button given as clicks on screen cells, every other report read and dropped.
 #include "console/terminal/terminal_mouse.h"
 
 #include <curses.h>
@@ -26,10 +26,12 @@ void TerminalBackend::SetPointerWanted(bool wanted) {
   // curses would write and set modes there and be stopped again. The screen and its mouse
   // reporting were left when the program stopped.
   if (!InForeground(STDOUT_FILENO)) return;
-  // Only presses: releases, other buttons and the wheel give no report at all. No click
-  // interval, so that a press is reported at once.
+  // Every button's press and release (and the wheel), so that curses hands each report over
+  // as it comes: a report outside the mask makes curses wait for the next input. Only the
+  // first button's press counts (ReadClick). No click interval, so that a press is reported
+  // at once.
   mouseinterval(0);
-  mousemask(on ? BUTTON1_PRESSED : 0, nullptr);
+  mousemask(on ? ALL_MOUSE_EVENTS : 0, nullptr);
   pointer_on_ = on;
   refresh();  // sends the switch now, not with the next change on the screen
   // What curses sent may have changed the pen or the cursor's place: assume nothing.
@@ -37,12 +39,15 @@ void TerminalBackend::SetPointerWanted(bool wanted) {
 }
 
 std::optional<Key> TerminalBackend::ReadClick() {
-  MEVENT event{};
-  if (getmouse(&event) != OK || !pointer_on_ || (event.bstate & BUTTON1_PRESSED) == 0) {
-    return std::nullopt;
+  // Curses may gather several reports behind one KEY_MOUSE (the latest given first), and
+  // makes a press and a release that came together one click: all are taken, and the
+  // earliest press or click of the first button is the click.
+  std::optional<MEVENT> press;
+  for (MEVENT event{}; getmouse(&event) == OK;) {
+    if (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) press = event;
   }
-  if (!in_sync_) return std::nullopt;
-  const std::optional<ScreenPos> cell = ScreenCellAt(view_, event.y, event.x);
+  if (!press || !pointer_on_ || !in_sync_) return std::nullopt;
+  const std::optional<ScreenPos> cell = ScreenCellAt(view_, press->y, press->x);
   if (!cell) return std::nullopt;
   return Key::Click(*cell);
 }
