@@ -15,6 +15,8 @@
 //       stall              stop reading, then make the program draw (resizes) until it
 //                          is blocked writing to the terminal
 //       resume             read again, everything the program has left on the terminal
+//       memory-below MB    COMMAND's peak resident memory so far (VmHWM) is under MB
+//                          megabytes; prints it
 //       signal NAME        send signal NAME (TERM, HUP, ...) to COMMAND
 //       end HOW            wait until COMMAND ends as HOW ("exit N" or "signal NAME") and
 //                          print how long after the last signal it ended
@@ -180,6 +182,8 @@ class Relay {
       Stall();
     } else if (verb == "resume") {
       Resume();
+    } else if (verb == "memory-below") {
+      MemoryBelow(std::stol(rest));
     } else if (verb == "signal") {
       signal_time_ = Clock::now();
       signalled_ = true;
@@ -287,6 +291,19 @@ class Relay {
         return;  // EIO: nothing holds the terminal open any more
       }
     }
+  }
+
+  void MemoryBelow(long megabytes) const {
+    std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmHWM:", 0) != 0) continue;
+      const long kb = std::stol(line.substr(6));
+      std::cout << "peak memory " << kb / 1024 << " MB\n";
+      if (kb >= megabytes * 1024) Fail("peak memory " + std::to_string(kb / 1024) + " MB");
+      return;
+    }
+    Fail("no VmHWM for the program");
   }
 
   void End(const std::string& how) {

@@ -4,9 +4,11 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <clocale>
@@ -99,15 +101,11 @@ void TerminalBackend::ChooseLocale() {
 }
 
 void TerminalBackend::StartCurses() {
-  // The size comes from the terminal, now and after every resize: exported LINES and
-  // COLUMNS (left from another window, say) would otherwise win for good. (use_env(FALSE)
-  // is no help: curses then takes the terminal description's size and ignores resizes.)
-  // The program starts no other program, so nothing else needs them.
-  unsetenv("LINES");
-  unsetenv("COLUMNS");
+  TakeSize();
   curses_ = newterm(nullptr, stdout, stdin);
   // A terminal that cannot put the cursor on a cell cannot show the screen.
   if (curses_ == nullptr || Capability("cup").empty()) UnusableTerminal();
+  if (rows_ == 0) TakeSize();
   raw();
   noecho();
   nonl();
@@ -126,6 +124,30 @@ void TerminalBackend::StartCurses() {
   StartOutput();
   SetTerminalResetText(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
                        MouseOffText() + Capability("rmcup"));
+}
+
+void TerminalBackend::TakeSize() {
+  // The size comes from the terminal, now and after every resize; curses takes it from
+  // LINES and COLUMNS, which hold it up to the bound (exported ones, left from another
+  // window, say, would otherwise win for good; use_env(FALSE) is no help: curses then takes
+  // the terminal description's size and ignores resizes). The program starts no other
+  // program, so nothing else needs them.
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    // No size known: curses takes the description's, and the layout curses' size.
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    rows_ = curses_ != nullptr ? LINES : 0;
+    cols_ = curses_ != nullptr ? COLS : 0;
+    return;
+  }
+  rows_ = size.ws_row;
+  cols_ = size.ws_col;
+  const int rows = std::min(rows_, kCursesMaxRows);
+  const int cols = std::min(cols_, kCursesMaxCols);
+  setenv("LINES", std::to_string(rows).c_str(), 1);
+  setenv("COLUMNS", std::to_string(cols).c_str(), 1);
+  if (curses_ != nullptr && (rows != LINES || cols != COLS)) resize_term(rows, cols);
 }
 
 void TerminalBackend::UnusableTerminal() {

@@ -67,6 +67,9 @@ class TerminalBackend : public Backend {
  private:
   void ChooseLocale();
   void StartCurses();
+  // Takes the terminal's size into rows_ and cols_, and gives curses that size up to the
+  // bound (kCursesMaxRows, kCursesMaxCols).
+  void TakeSize();
   void StartOutput();
   void DefineCommonKeys();
   [[noreturn]] void UnusableTerminal();
@@ -111,6 +114,8 @@ class TerminalBackend : public Backend {
   bool have_screen_ = false;  // a screen has been presented
   bool in_sync_ = false;      // the terminal shows screen_ as laid out in view_
   Viewport view_;
+  int rows_ = 0;  // the terminal's size, which the layout follows
+  int cols_ = 0;
   std::array<TerminalGlyph, 256> glyphs_{};  // how each code page 437 byte is drawn
   GlyphBytesTable glyph_bytes_;              // and the bytes that draw it
   std::unique_ptr<TerminalWriter> out_;      // all drawing goes through it, while curses is up

@@ -9,6 +9,12 @@ namespace stip {
 inline constexpr int kMinTerminalRows = 24;
 inline constexpr int kMinTerminalCols = 80;
 
+// The largest size curses is told of. It keeps windows of the size it knows (some 80 bytes a
+// cell), though the game draws its 80x25 screen itself; beyond these, curses sees the bound
+// and only the layout the real size.
+inline constexpr int kCursesMaxRows = 256;
+inline constexpr int kCursesMaxCols = 512;
+
 struct Viewport {
   bool fits = false;  // false: show the size notice instead of the screen
   int top = 0;        // terminal row (0-based) of screen row `first_row`

@@ -97,14 +97,15 @@ void TerminalBackend::Redraw() {
   in_sync_ = false;
   // Curses takes in a new size, or puts its modes back after a suspend; after that nothing
   // is known about what the terminal shows.
+  TakeSize();
   refresh();
   out_->Forget();
   Draw(true);
 }
 
 void TerminalBackend::Draw(bool all) {
-  const Viewport view = ViewportFor(LINES, COLS);
-  out_->SetSize(LINES, COLS);
+  const Viewport view = ViewportFor(rows_, cols_);
+  out_->SetSize(rows_, cols_);
   if (!view.fits) {
     if (all || view_.fits || !in_sync_) DrawSizeNotice();
     view_ = view;
@@ -132,10 +133,10 @@ void TerminalBackend::Draw(bool all) {
 
 void TerminalBackend::DrawSizeNotice() {
   out_->Clear();
-  const auto notice = SizeNoticeLines(COLS);
-  const int top = std::max(0, (LINES - static_cast<int>(notice.size())) / 2);
+  const auto notice = SizeNoticeLines(cols_);
+  const int top = std::max(0, (rows_ - static_cast<int>(notice.size())) / 2);
   for (std::size_t i = 0; i < notice.size(); ++i) {
-    const int col = std::max(0, (COLS - static_cast<int>(notice[i].size())) / 2);
+    const int col = std::max(0, (cols_ - static_cast<int>(notice[i].size())) / 2);
     out_->DrawText(top + static_cast<int>(i), col, notice[i]);
   }
   out_->HideCursor();
