@@ -4,6 +4,8 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "console/terminal/key_translation.h"
 

@@ -34,10 +34,11 @@ inline constexpr std::string_view kKeypadFinals = "pqrstuvwxyjklmnoMXE";
 inline constexpr int kKeypadCodeBase = 0x1000;
 constexpr int KeypadCode(char final) { return kKeypadCodeBase + static_cast<unsigned char>(final); }
 
-// Translates one character or key code of the terminal's input. A character code page 437 lacks and
-// a function key without a PC key (Shift or Ctrl with an arrow, Shift-Tab, F13, ...) give the
-// unknown key; Ctrl-C gives kInterrupt, Ctrl-Z kSuspend, Ctrl-L kRedraw, KEY_MOUSE kMouse; a failed
-// get_wch gives kNothing. Escape is the Escape key here: the caller then asks TranslateEscape.
+// Translates one character or key code of the terminal's input. A character code page 437
+// lacks and a function key without a PC key (Shift or Ctrl with an arrow, Shift-Tab, F13, ...)
+// give the unknown key; Ctrl-C gives kInterrupt, Ctrl-Z kSuspend, Ctrl-L kRedraw, KEY_MOUSE
+// kMouse; a failed read gives kNothing. Escape is the Escape key here: the caller then asks
+// TranslateEscape.
 TerminalInput TranslateKey(int status, wint_t value);
 
 // The key an Escape stands for, judged by the input that waits right behind it. `next`
