@@ -25,7 +25,7 @@ for term in xterm-256color screen; do
   for bad in ff c3 'e2 96'; do
     # shellcheck disable=SC2086  # one argument per byte
     send -H $bad 31
-    wait_for_text "Speler 1: ............... COMPUTER? (J/N)" || fail "$term: 1 after $bad"
+    wait_until "$term: the setup, for the 1 after $bad" has_text "Speler 1: ............... COMPUTER? (J/N)"
     send Escape
     wait_for_menu
   done
