@@ -1,8 +1,8 @@
-// Tones played through a sound card for tests (alsa-rtcap: a real-time ALSA device that
-// writes what it plays to a file and logs when each frame is heard), set up as a card of
-// its own and as a 48 kHz card with 1024-frame periods behind ALSA's rate conversion. The
-// game's tones must reach the speaker whole, in order, at their frequencies, and start
-// soon after they were queued (or after the tone before them ends).
+// Tones played through the sound card for tests (tests/console/sound/card: an ALSA device
+// that plays into a file at a real card's pace and logs when each frame is heard), set up as
+// a card of its own and as a 48 kHz stereo card with 1024-frame periods behind ALSA's rate
+// conversion. The game's tones must reach the speaker whole, in order, at their frequencies,
+// and start soon after they were queued (or after the tone before them ends).
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -79,17 +79,17 @@ struct Capture {
   std::vector<double> heard;  // wall time per frame; NaN where the frame was never heard
 };
 
-// Reads the card's samples and log. A transfer (DATA) is heard from the start (START) of
-// the stream it was written to: at t0 + pos / rate.
+// Reads the card's samples and log. A write is heard from the start of the stream it was
+// written to: at start + pos / rate.
 Capture ReadCapture(const fs::path& dir) {
   Capture c;
-  std::ifstream log(dir / "device.log");
+  std::ifstream log(dir / "card.log");
   struct Data {
     unsigned long pos, n, at;
     int stream;
   };
   std::vector<Data> data;
-  std::map<int, double> start_of;  // stream (count of PREPAREs) to its start time
+  std::map<int, double> start_of;  // stream (count of prepares) to its start time
   int stream = 0;
   for (std::string line; std::getline(log, line);) {
     std::istringstream in(line);
@@ -99,19 +99,19 @@ Capture ReadCapture(const fs::path& dir) {
       const auto at = line.find(" " + name + "=");
       return at == std::string::npos ? std::string() : line.substr(at + name.size() + 2);
     };
-    if (event == "HWPARAMS") {
+    if (event == "params") {
       c.rate = static_cast<unsigned>(std::stoul(field("rate")));
       c.channels = static_cast<unsigned>(std::stoul(field("channels")));
       c.period = static_cast<unsigned>(std::stoul(field("period")));
-    } else if (event == "PREPARE") {
+    } else if (event == "prepare") {
       ++stream;
-    } else if (event == "START") {
+    } else if (event == "start") {
       double t = 0;
       in >> t;
       start_of[stream] = t;
-    } else if (event == "DATA") {
-      data.push_back(
-          {std::stoul(field("pos")), std::stoul(field("n")), std::stoul(field("at")), stream});
+    } else if (event == "write") {
+      data.push_back({std::stoul(field("pos")), std::stoul(field("frames")),
+                      std::stoul(field("offset")), stream});
     }
   }
   if (c.channels == 0) return c;
@@ -135,7 +135,7 @@ Capture ReadCapture(const fs::path& dir) {
 // Whether all samples written have been heard (or dropped): the stream stopped or ran dry
 // after the last of them, or the time at which the last of them is heard has passed.
 bool AllHeard(const fs::path& dir) {
-  std::ifstream log(dir / "device.log");
+  std::ifstream log(dir / "card.log");
   bool stopped = false;
   double start = -1, last_heard = 0;
   unsigned rate = 0;
@@ -147,15 +147,15 @@ bool AllHeard(const fs::path& dir) {
       const auto at = line.find(" " + name + "=");
       return at == std::string::npos ? 0.0 : std::stod(line.substr(at + name.size() + 2));
     };
-    if (event == "HWPARAMS") rate = static_cast<unsigned>(field("rate"));
-    if (event == "PREPARE") start = -1;
-    if (event == "START") in >> start;
-    if (event == "DATA") {
+    if (event == "params") rate = static_cast<unsigned>(field("rate"));
+    if (event == "prepare") start = -1;
+    if (event == "start") in >> start;
+    if (event == "write") {
       stopped = false;
       const double from = start >= 0 ? start : WallSeconds();
-      if (rate > 0) last_heard = from + (field("pos") + field("n")) / rate;
+      if (rate > 0) last_heard = from + (field("pos") + field("frames")) / rate;
     }
-    if (event == "STOP" || event == "XRUN") stopped = true;
+    if (event == "stop" || event == "underrun") stopped = true;
   }
   return stopped || (last_heard > 0 && WallSeconds() > last_heard + 0.1);
 }
@@ -247,11 +247,8 @@ const std::vector<Planned> kScenario = {
 
 // Plays the scenario through the card set up by `asoundrc` and checks every tone heard.
 void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want_period) {
-  const char* plugin = STIP_RTCAP_PLUGIN;
-  if (plugin[0] == '\0' || !fs::exists(plugin)) {
-    GTEST_SKIP() << "the test sound card (alsa-rtcap beside the project, in shared/tools) "
-                    "was not built";
-  }
+  const char* plugin = STIP_TEST_CARD;
+  ASSERT_TRUE(fs::exists(plugin)) << "the sound card for tests was not built: " << plugin;
   std::string text = asoundrc;
   text.replace(text.find("@LIB@"), 5, plugin);
   PrivateHome home(text);
@@ -322,16 +319,16 @@ void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want
 
 TEST(SoundCard, TonesWholeAndOnTimeOnACardOfItsOwn) {
   PlayAndCheck(
-      "pcm_type.rtcap { lib \"@LIB@\" }\n"
-      "pcm.!default { type rtcap; file \"@DIR@/samples.raw\"; log \"@DIR@/device.log\" }\n",
+      "pcm_type.testcard { lib \"@LIB@\" }\n"
+      "pcm.!default { type testcard; samples \"@DIR@/samples.raw\"; log \"@DIR@/card.log\" }\n",
       kSoundRate, 0);
 }
 
 TEST(SoundCard, TonesWholeAndOnTimeBehindRateConversionTo48kHz) {
   PlayAndCheck(
-      "pcm_type.rtcap { lib \"@LIB@\" }\n"
-      "pcm.card48 { type rtcap; file \"@DIR@/samples.raw\"; log \"@DIR@/device.log\";"
-      " rate 48000; period 1024 }\n"
+      "pcm_type.testcard { lib \"@LIB@\" }\n"
+      "pcm.card48 { type testcard; samples \"@DIR@/samples.raw\"; log \"@DIR@/card.log\";"
+      " rate 48000; channels 2; period 1024 }\n"
       "pcm.!default { type plug; slave.pcm \"card48\" }\n",
       48000, 1024);
 }
