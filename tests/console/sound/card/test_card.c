@@ -173,9 +173,10 @@ static int card_poll_revents(snd_pcm_ioplug_t* io, struct pollfd* pfd, unsigned 
   card_t* card = io->private_data;
   (void)nfds;
   if (card->running && (pfd[0].revents & POLLIN)) {
+    /* Takes the interrupt; a read that finds none due (EAGAIN) leaves nothing to take. */
     uint64_t ticks;
-    if (read(card->timer, &ticks, sizeof ticks) < 0) { /* nothing due yet */
-    }
+    const ssize_t got = read(card->timer, &ticks, sizeof ticks);
+    (void)got;
   }
   if (ran_dry(card)) {
     *revents = POLLOUT | POLLERR;
