@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # For test scripts: a test that cannot do its real part here (a tool missing) is skipped
 # outside CI and fails in CI (CI set, other than "", "0" or "false"), where every test must
 # run. Source it, then call `cannot_run SKIP-STATUS WHAT IS MISSING...`.
