@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -315,6 +316,59 @@ void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want
     std::printf("  %6.0f Hz  %6.1f ms (want %6.1f)  heard %5.1f ms after due\n", t.hz,
                 seconds * 1000, p.ticks * kTick * 1000, (heard - due) * 1000);
   }
+}
+
+// The card itself, as the tests above rely on it: a rate of its own is the only one it takes,
+// it takes frames no faster than that rate, keeps them as written, and runs dry (an underrun)
+// once starved, not before its last frame was played.
+TEST(SoundCard, TestCardPlaysAtItsRateAndRunsDryWhenStarved) {
+  std::string text =
+      "pcm_type.testcard { lib \"@LIB@\" }\n"
+      "pcm.!default { type testcard; samples \"@DIR@/samples.raw\"; log \"@DIR@/card.log\";"
+      " rate 8000; channels 1 }\n";
+  text.replace(text.find("@LIB@"), 5, STIP_TEST_CARD);
+  PrivateHome home(text);
+  snd_pcm_t* pcm = nullptr;
+  ASSERT_EQ(snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0), 0);
+  const std::unique_ptr<snd_pcm_t, int (*)(snd_pcm_t*)> closer(pcm, snd_pcm_close);
+  snd_pcm_hw_params_t* hw = nullptr;
+  snd_pcm_hw_params_alloca(&hw);
+  ASSERT_GE(snd_pcm_hw_params_any(pcm, hw), 0);
+  EXPECT_LT(snd_pcm_hw_params_test_rate(pcm, hw, 44100, 0), 0) << "a rate not its own taken";
+  ASSERT_EQ(snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, 8000,
+                               0, 50000),
+            0);
+
+  // Half a second of frames through a buffer of 50 ms: the writes wait for the card.
+  std::vector<std::int16_t> ramp(4000);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(7 * i) - 14000;
+  const double start = WallSeconds();
+  ASSERT_EQ(snd_pcm_writei(pcm, ramp.data(), ramp.size()), 4000);
+  EXPECT_GE(WallSeconds() - start, 0.4);
+
+  // Starved, the stream stops with an underrun.
+  snd_pcm_sframes_t avail = 0;
+  while ((avail = snd_pcm_avail_update(pcm)) >= 0 && WallSeconds() < start + 5) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(avail, -EPIPE);
+  EXPECT_EQ(snd_pcm_state(pcm), SND_PCM_STATE_XRUN);
+
+  std::ifstream raw(home.dir() / "samples.raw", std::ios::binary);
+  std::vector<std::int16_t> kept;
+  for (std::int16_t v; raw.read(reinterpret_cast<char*>(&v), sizeof v);) kept.push_back(v);
+  EXPECT_EQ(kept, ramp);
+  std::ifstream log(home.dir() / "card.log");
+  double started = 0, underrun = 0;
+  for (std::string line; std::getline(log, line);) {
+    std::istringstream in(line);
+    std::string event;
+    in >> event;
+    if (event == "start") in >> started;
+    if (event == "underrun") in >> underrun;
+  }
+  ASSERT_GT(started, 0);
+  EXPECT_GE(underrun, started + 0.5) << "ran dry before its last frame was played";
 }
 
 TEST(SoundCard, TonesWholeAndOnTimeOnACardOfItsOwn) {
