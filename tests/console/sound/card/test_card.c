@@ -299,4 +299,11 @@ SND_PCM_PLUGIN_DEFINE_FUNC(testcard) {
   *pcmp = card->io.pcm;
   return 0;
 }
+/* ALSA's macro ends in a semicolon of its own, which ISO C does not allow here. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wextra-semi"
+#endif
 SND_PCM_PLUGIN_SYMBOL(testcard)
+#pragma GCC diagnostic pop
