@@ -20,6 +20,8 @@ trap e2e_cleanup EXIT
 
 tm() { tmux -L "$E2E_SERVER" -f /dev/null "$@"; }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/ci.sh"
+
 # Ends the scenario as failed, with the message and the pane as it looks now.
 fail() {
   echo "FAIL: $*" >&2
@@ -29,6 +31,13 @@ fail() {
     echo "--------------" >&2
   fi
   exit 1
+}
+
+# Leaves out a part of the scenario that this machine cannot run: a note outside CI (run.sh
+# shows it), a failure in CI, where every test must run.
+skip_part() {
+  in_ci && fail "$* (CI runs every test: install it there)"
+  echo "SKIP: $* (in CI this fails)"
 }
 
 # Ends the current tmux server; the next start_pane starts a fresh one.

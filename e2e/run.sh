@@ -36,6 +36,7 @@ for case_file in "$here"/cases/*.sh; do
   log=$(mktemp)
   if bash -c 'source "$1"; source "$2"' e2e "$here/lib.sh" "$case_file" >"$log" 2>&1; then
     echo "ok    $name ($((SECONDS - start)) s)"
+    grep '^SKIP' "$log" | sed 's/^/      /'
     passed=$((passed + 1))
   else
     echo "FAIL  $name ($((SECONDS - start)) s)"

@@ -2,11 +2,13 @@
 # Checks the manual page against the program: mandoc finds nothing to warn about, the version
 # is the program's, and every option of --help and every environment variable the game reads
 # is documented, with Ctrl-L and the SEE ALSO and AUTHORS sections.
-# Usage: scripts/check-manual-page.sh <stippelveld> <stippelveld.6>. Exit 77: mandoc missing.
+# Usage: scripts/check-manual-page.sh <stippelveld> <stippelveld.6>. Exit 77 (skipped) where
+# mandoc is missing; a failure in CI.
 set -uo pipefail
 program=$1 page=$2
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)
-command -v mandoc >/dev/null || { echo "mandoc is not installed: not checked"; exit 77; }
+source "$src/../tests/support/ci.sh"
+command -v mandoc >/dev/null || cannot_run 77 "manual page: mandoc is not installed"
 
 faults=0
 fault() { echo "manual page: $*" >&2; faults=$((faults + 1)); }

@@ -37,11 +37,27 @@ for task in "$@"; do
   wanted+=("${words[@]}")
 done
 
+# Whether a package is installed. (No `dpkg-query | grep -q`: under pipefail grep's early
+# exit can fail the pipeline.)
+installed() {
+  local status
+  status=$(dpkg-query -W -f='${Status}\n' -- "$1" 2>/dev/null) || return 1
+  [[ $status == *"install ok installed"* ]]
+}
+
+# Whether this system's archive has a package to install: a candidate version.
+in_archive() {
+  local policy candidate
+  policy=$(apt-cache policy -- "$1" 2>/dev/null) || return 1
+  candidate=$(sed -n 's/^ *Candidate: *//p' <<<"$policy")
+  [[ -n $candidate && $candidate != "(none)" ]]
+}
+
 missing=()
 for package in "${wanted[@]}"; do
   # npm comes with some builds of Node; Debian's package only where there is none.
   [[ $package == npm ]] && command -v npm >/dev/null && continue
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+  if ! installed "$package"; then
     [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
   fi
 done
@@ -60,20 +76,36 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 
-# The browser edition's tools are not in every archive (Ubuntu ships Chromium as a snap):
-# where one is missing, its tests are skipped, so the rest still installs.
-optional=" chromium emscripten node-acorn npm "
 installable=()
+lacking=()
 for package in "${missing[@]}"; do
-  if [[ $optional == *" $package "* ]] &&
-    ! apt-cache policy "$package" 2>/dev/null | grep -q 'Candidate: [^(]'; then
-    echo "install-deps: $package is not in this system's archive; the web test will be skipped"
-    continue
+  if in_archive "$package"; then
+    installable+=("$package")
+  else
+    lacking+=("$package")
   fi
-  installable+=("$package")
 done
-missing=("${installable[@]}")
-[[ ${#missing[@]} -gt 0 ]] || exit 0
-echo "install-deps: installing ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [[ ${#installable[@]} -gt 0 ]]; then
+  echo "install-deps: installing ${installable[*]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${installable[@]}"
+fi
+
+# The browser edition's tools are not in every archive (Ubuntu ships Chromium as a snap):
+# without them the rest still installs, and the web test cannot run (skipped, or failed in
+# CI). Any other package the archive lacks leaves the task without what it needs.
+optional=" chromium emscripten node-acorn npm "
+needed_lacking=()
+for package in "${lacking[@]}"; do
+  if [[ $optional == *" $package "* ]]; then
+    echo "install-deps: $package is not in this system's archive; without it the web test" \
+      "cannot run (skipped, and failed in CI)" >&2
+  else
+    echo "install-deps: $package is not in this system's archive" >&2
+    needed_lacking+=("$package")
+  fi
+done
+if [[ ${#needed_lacking[@]} -gt 0 ]]; then
+  echo "install-deps: $* cannot be set up without ${needed_lacking[*]}" >&2
+  exit 1
+fi

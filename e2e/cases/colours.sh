@@ -44,5 +44,5 @@ if infocmp xterm-direct >/dev/null 2>&1; then
   (($(sgr $'\e\\[38:2::0:0:15m') == 0)) || fail "direct colour: bright white sent as 00000F"
   (($(sgr $'\e\\[[34][0-7]m') == 0)) || fail "direct colour: a palette colour is used"
 else
-  echo "SKIP direct colour: no xterm-direct terminfo entry (package ncurses-term)"
+  skip_part "direct colour: no xterm-direct terminfo entry (package ncurses-term)"
 fi

@@ -1,8 +1,8 @@
-// Tones played through a sound card for tests (alsa-rtcap: a real-time ALSA device that
-// writes what it plays to a file and logs when each frame is heard), set up as a card of
-// its own and as a 48 kHz card with 1024-frame periods behind ALSA's rate conversion. The
-// game's tones must reach the speaker whole, in order, at their frequencies, and start
-// soon after they were queued (or after the tone before them ends).
+// Tones played through the sound card for tests (tests/console/sound/card: an ALSA device
+// that plays into a file at a real card's pace and logs when each frame is heard), set up as
+// a card of its own and as a 48 kHz stereo card with 1024-frame periods behind ALSA's rate
+// conversion. The game's tones must reach the speaker whole, in order, at their frequencies,
+// and start soon after they were queued (or after the tone before them ends).
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -79,17 +80,17 @@ struct Capture {
   std::vector<double> heard;  // wall time per frame; NaN where the frame was never heard
 };
 
-// Reads the card's samples and log. A transfer (DATA) is heard from the start (START) of
-// the stream it was written to: at t0 + pos / rate.
+// Reads the card's samples and log. A write is heard from the start of the stream it was
+// written to: at start + pos / rate.
 Capture ReadCapture(const fs::path& dir) {
   Capture c;
-  std::ifstream log(dir / "device.log");
+  std::ifstream log(dir / "card.log");
   struct Data {
     unsigned long pos, n, at;
     int stream;
   };
   std::vector<Data> data;
-  std::map<int, double> start_of;  // stream (count of PREPAREs) to its start time
+  std::map<int, double> start_of;  // stream (count of prepares) to its start time
   int stream = 0;
   for (std::string line; std::getline(log, line);) {
     std::istringstream in(line);
@@ -99,19 +100,19 @@ Capture ReadCapture(const fs::path& dir) {
       const auto at = line.find(" " + name + "=");
       return at == std::string::npos ? std::string() : line.substr(at + name.size() + 2);
     };
-    if (event == "HWPARAMS") {
+    if (event == "params") {
       c.rate = static_cast<unsigned>(std::stoul(field("rate")));
       c.channels = static_cast<unsigned>(std::stoul(field("channels")));
       c.period = static_cast<unsigned>(std::stoul(field("period")));
-    } else if (event == "PREPARE") {
+    } else if (event == "prepare") {
       ++stream;
-    } else if (event == "START") {
+    } else if (event == "start") {
       double t = 0;
       in >> t;
       start_of[stream] = t;
-    } else if (event == "DATA") {
-      data.push_back(
-          {std::stoul(field("pos")), std::stoul(field("n")), std::stoul(field("at")), stream});
+    } else if (event == "write") {
+      data.push_back({std::stoul(field("pos")), std::stoul(field("frames")),
+                      std::stoul(field("offset")), stream});
     }
   }
   if (c.channels == 0) return c;
@@ -135,7 +136,7 @@ Capture ReadCapture(const fs::path& dir) {
 // Whether all samples written have been heard (or dropped): the stream stopped or ran dry
 // after the last of them, or the time at which the last of them is heard has passed.
 bool AllHeard(const fs::path& dir) {
-  std::ifstream log(dir / "device.log");
+  std::ifstream log(dir / "card.log");
   bool stopped = false;
   double start = -1, last_heard = 0;
   unsigned rate = 0;
@@ -147,15 +148,15 @@ bool AllHeard(const fs::path& dir) {
       const auto at = line.find(" " + name + "=");
       return at == std::string::npos ? 0.0 : std::stod(line.substr(at + name.size() + 2));
     };
-    if (event == "HWPARAMS") rate = static_cast<unsigned>(field("rate"));
-    if (event == "PREPARE") start = -1;
-    if (event == "START") in >> start;
-    if (event == "DATA") {
+    if (event == "params") rate = static_cast<unsigned>(field("rate"));
+    if (event == "prepare") start = -1;
+    if (event == "start") in >> start;
+    if (event == "write") {
       stopped = false;
       const double from = start >= 0 ? start : WallSeconds();
-      if (rate > 0) last_heard = from + (field("pos") + field("n")) / rate;
+      if (rate > 0) last_heard = from + (field("pos") + field("frames")) / rate;
     }
-    if (event == "STOP" || event == "XRUN") stopped = true;
+    if (event == "stop" || event == "underrun") stopped = true;
   }
   return stopped || (last_heard > 0 && WallSeconds() > last_heard + 0.1);
 }
@@ -247,11 +248,8 @@ const std::vector<Planned> kScenario = {
 
 // Plays the scenario through the card set up by `asoundrc` and checks every tone heard.
 void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want_period) {
-  const char* plugin = STIP_RTCAP_PLUGIN;
-  if (plugin[0] == '\0' || !fs::exists(plugin)) {
-    GTEST_SKIP() << "the test sound card (alsa-rtcap beside the project, in shared/tools) "
-                    "was not built";
-  }
+  const char* plugin = STIP_TEST_CARD;
+  ASSERT_TRUE(fs::exists(plugin)) << "the sound card for tests was not built: " << plugin;
   std::string text = asoundrc;
   text.replace(text.find("@LIB@"), 5, plugin);
   PrivateHome home(text);
@@ -320,18 +318,71 @@ void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want
   }
 }
 
+// The card itself, as the tests above rely on it: a rate of its own is the only one it takes,
+// it takes frames no faster than that rate, keeps them as written, and runs dry (an underrun)
+// once starved, not before its last frame was played.
+TEST(SoundCard, TestCardPlaysAtItsRateAndRunsDryWhenStarved) {
+  std::string text =
+      "pcm_type.testcard { lib \"@LIB@\" }\n"
+      "pcm.!default { type testcard; samples \"@DIR@/samples.raw\"; log \"@DIR@/card.log\";"
+      " rate 8000; channels 1 }\n";
+  text.replace(text.find("@LIB@"), 5, STIP_TEST_CARD);
+  PrivateHome home(text);
+  snd_pcm_t* pcm = nullptr;
+  ASSERT_EQ(snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0), 0);
+  const std::unique_ptr<snd_pcm_t, int (*)(snd_pcm_t*)> closer(pcm, snd_pcm_close);
+  snd_pcm_hw_params_t* hw = nullptr;
+  snd_pcm_hw_params_alloca(&hw);
+  ASSERT_GE(snd_pcm_hw_params_any(pcm, hw), 0);
+  EXPECT_LT(snd_pcm_hw_params_test_rate(pcm, hw, 44100, 0), 0) << "a rate not its own taken";
+  ASSERT_EQ(snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, 8000,
+                               0, 50000),
+            0);
+
+  // Half a second of frames through a buffer of 50 ms: the writes wait for the card.
+  std::vector<std::int16_t> ramp(4000);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(7 * i) - 14000;
+  const double start = WallSeconds();
+  ASSERT_EQ(snd_pcm_writei(pcm, ramp.data(), ramp.size()), 4000);
+  EXPECT_GE(WallSeconds() - start, 0.4);
+
+  // Starved, the stream stops with an underrun.
+  snd_pcm_sframes_t avail = 0;
+  while ((avail = snd_pcm_avail_update(pcm)) >= 0 && WallSeconds() < start + 5) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(avail, -EPIPE);
+  EXPECT_EQ(snd_pcm_state(pcm), SND_PCM_STATE_XRUN);
+
+  std::ifstream raw(home.dir() / "samples.raw", std::ios::binary);
+  std::vector<std::int16_t> kept;
+  for (std::int16_t v; raw.read(reinterpret_cast<char*>(&v), sizeof v);) kept.push_back(v);
+  EXPECT_EQ(kept, ramp);
+  std::ifstream log(home.dir() / "card.log");
+  double started = 0, underrun = 0;
+  for (std::string line; std::getline(log, line);) {
+    std::istringstream in(line);
+    std::string event;
+    in >> event;
+    if (event == "start") in >> started;
+    if (event == "underrun") in >> underrun;
+  }
+  ASSERT_GT(started, 0);
+  EXPECT_GE(underrun, started + 0.5) << "ran dry before its last frame was played";
+}
+
 TEST(SoundCard, TonesWholeAndOnTimeOnACardOfItsOwn) {
   PlayAndCheck(
-      "pcm_type.rtcap { lib \"@LIB@\" }\n"
-      "pcm.!default { type rtcap; file \"@DIR@/samples.raw\"; log \"@DIR@/device.log\" }\n",
+      "pcm_type.testcard { lib \"@LIB@\" }\n"
+      "pcm.!default { type testcard; samples \"@DIR@/samples.raw\"; log \"@DIR@/card.log\" }\n",
       kSoundRate, 0);
 }
 
 TEST(SoundCard, TonesWholeAndOnTimeBehindRateConversionTo48kHz) {
   PlayAndCheck(
-      "pcm_type.rtcap { lib \"@LIB@\" }\n"
-      "pcm.card48 { type rtcap; file \"@DIR@/samples.raw\"; log \"@DIR@/device.log\";"
-      " rate 48000; period 1024 }\n"
+      "pcm_type.testcard { lib \"@LIB@\" }\n"
+      "pcm.card48 { type testcard; samples \"@DIR@/samples.raw\"; log \"@DIR@/card.log\";"
+      " rate 48000; channels 2; period 1024 }\n"
       "pcm.!default { type plug; slave.pcm \"card48\" }\n",
       48000, 1024);
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "console/sound/sound_queue.h"
+#include "support/ci.h"
 
 namespace stip {
 namespace {
@@ -172,7 +173,7 @@ TEST(SoundOutput, DefaultOpensQuicklyAndQuietlyWithOrWithoutADevice) {
 TEST(SoundOutput, NullDeviceTakesTonesAndStopsPromptly) {
   bool silent = true;
   ExpectQuickAndQuiet("null", &silent);
-  if (silent) GTEST_SKIP() << "ALSA has no null device here";
+  if (silent) STIP_CANNOT_RUN("ALSA has no null device here");
 
   // An hour-long tone is being played when the output goes: it stops between two pieces.
   auto out = SoundOutput::OpenDevice("null");
@@ -189,7 +190,7 @@ TEST(SoundOutput, SamplesReachTheDevice) {
   const std::string name = "file:FILE=" + path.string() + ",FORMAT=raw";
   {
     auto out = SoundOutput::OpenDevice(name.c_str());
-    if (out->IsSilent()) GTEST_SKIP() << "ALSA has no file device here";
+    if (out->IsSilent()) STIP_CANNOT_RUN("ALSA has no file device here");
     out->Queue(200, 18.2065 / 4);  // a quarter second each
     out->Queue(1000, 18.2065 / 4);
     EXPECT_TRUE(out->Drain(5));

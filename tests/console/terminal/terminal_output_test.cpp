@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "console/terminal/terminal_codes.h"
 #include "console/terminal/terminal_glyphs.h"
+#include "support/ci.h"
 
 namespace stip {
 namespace {
@@ -216,7 +217,7 @@ TEST(TerminalOutput, RealDescriptions) {
   GlyphBytesTable glyphs = UnicodeGlyphs();
   {
     Loaded tmux("tmux-256color");
-    if (!tmux.ok) GTEST_SKIP() << "no tmux-256color entry";
+    if (!tmux.ok) STIP_CANNOT_RUN("no tmux-256color entry");
     TerminalWriter out(TerminalCodesOfTerm(), ColourMode::kFixed256, glyphs);
     out.SetSize(25, 80);
     for (int col = 10; col < 14; ++col) out.DrawCell(7, col, At(" ", 7, 0));
@@ -227,7 +228,7 @@ TEST(TerminalOutput, RealDescriptions) {
     EXPECT_NE(toggle.find("38;5;231m"), std::string::npos) << toggle;
   }
   Loaded direct("xterm-direct");
-  if (!direct.ok) GTEST_SKIP() << "no xterm-direct entry (package ncurses-term)";
+  if (!direct.ok) STIP_CANNOT_RUN("no xterm-direct entry (package ncurses-term)");
   EXPECT_TRUE(TerminalHasDirectColour());
   TerminalWriter out(TerminalCodesOfTerm(), ColourMode::kDirect, glyphs);
   out.SetSize(25, 80);
