@@ -4,8 +4,8 @@
 (function () {
   'use strict';
 
-  // Each key: its label, its name for screen readers, where it sits (the pad and the place
-  // in the pad's grid) and its order in the one row of keys of the desktop layout.
+  // Each key: its label (a symbol is drawn larger), its name for screen readers, and where it
+  // sits: the pad and the place in the pad's grid.
   const KEYS = {
     Esc: { label: 'Esc', name: 'Escape', pad: 'left', area: 'esc' },
     Home: { label: 'Home', name: 'Home', pad: 'left', area: 'home' },
@@ -19,10 +19,10 @@
     // The right pad's places a to d each hold the one key of a screen that goes there.
     1: { label: '1', name: '1', pad: 'right', area: 'a' },
     J: { label: 'J', name: 'J, ja', pad: 'right', area: 'a' },
-    Typing: { label: '⌨', name: 'toetsenbord', pad: 'right', area: 'a' },
+    Typing: { label: '⌨', name: 'toetsenbord', pad: 'right', area: 'a', symbol: true },
     2: { label: '2', name: '2', pad: 'right', area: 'b' },
     N: { label: 'N', name: 'N, nee', pad: 'right', area: 'b' },
-    Back: { label: '⌫', name: 'Backspace', pad: 'right', area: 'b' },
+    Back: { label: '⌫', name: 'Backspace', pad: 'right', area: 'b', symbol: true },
     9: { label: '9', name: '9', pad: 'right', area: 'c' },
     Ins: { label: 'Ins', name: 'Insert', pad: 'right', area: 'c' },
     Del: { label: 'Del', name: 'Delete', pad: 'right', area: 'd' },
@@ -55,7 +55,7 @@
       const button = document.createElement('button');
       button.type = 'button';
       button.tabIndex = -1;
-      button.className = 'key';
+      button.className = key.symbol ? 'key symbol' : 'key';
       button.textContent = key.label;
       button.dataset.key = id;
       button.setAttribute('aria-label', key.name);
