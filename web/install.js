@@ -10,15 +10,24 @@
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     if (taking) location.reload();
   });
-  navigator.serviceWorker.register('sw.js').then((registration) => {
-    const hook = window.stippelveld;
-    const fresh = !hook || ['', 'menu'].includes(hook.screenName());
-    if (registration.waiting && navigator.serviceWorker.controller && fresh &&
-        !navigator.userActivation?.hasBeenActive) {
+
+  // At the start, with nothing played yet, a waiting version takes over and the page loads
+  // again from it.
+  function takeWaiting(registration) {
+    const screen = window.stippelveld ? window.stippelveld.screenName() : '';
+    const untouched = !navigator.userActivation || !navigator.userActivation.hasBeenActive;
+    if (registration.waiting && navigator.serviceWorker.controller && untouched &&
+        ['', 'menu'].includes(screen)) {
       taking = true;
       registration.waiting.postMessage('take');
     }
-  }, () => {
-    // No worker (e.g. storage refused): the page plays on line as before.
-  });
+  }
+
+  // Registered once the title screen shows, so that the worker's copy of the site does not
+  // slow the first load down.
+  globalThis.stippelveldPage.shown
+    .then(() => navigator.serviceWorker.register('sw.js'))
+    .then(takeWaiting, () => {
+      // No worker (e.g. storage refused): the page plays on line as before.
+    });
 })();

@@ -230,6 +230,10 @@
     }
   }
 
+  // Resolves once the game has shown its first screen.
+  let firstShown;
+  const shown = new Promise((resolve) => { firstShown = resolve; });
+
   function present(next, row, col, visible) {
     const old = { row: cursor.row, col: cursor.col, visible: cursor.visible };
     blinking = [];
@@ -249,6 +253,7 @@
     if (visible) drawCell(row, col);
     updateBlinkTimer();
     scheduleKeysUpdate();
+    firstShown();
   }
 
   // A point of the page (CSS pixels) on the screen, in cells from its top-left corner
@@ -564,6 +569,7 @@
     tone,
     say,
     steady: () => reducedMotion.matches,
+    shown,
   };
 
   window.stippelveld = {

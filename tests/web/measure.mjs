@@ -188,21 +188,30 @@ try {
     await context.close();
   }
 
-  // Loading: cold, then from the service worker's cache.
-  const loads = [];
+  // Loading: cold, then from the service worker's cache. The page's own requests are
+  // listed on a load of its own: watching them slows a load down.
   const bytes = [];
+  {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    page.on('request', (request) => bytes.push(new URL(request.url()).pathname));
+    await page.goto(server.url);
+    await page.waitForFunction(menuShown, { timeout: 10000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.close();
+  }
+  const site = resolve(options.site);
+  bytes.splice(0, bytes.length,
+    ...bytes.map((path) => join(site, path.endsWith('/') ? `${path}index.html` : path)));
+  const loads = [];
   for (let i = 0; i < 5; ++i) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({ width: 1280, height: 800 });
-    // The page's own requests: the worker's copy of the site is fetched besides.
-    const asked = [];
-    page.on('request', (request) => asked.push(new URL(request.url()).pathname));
     await page.goto(server.url, { waitUntil: 'domcontentloaded' });
     await page.waitForFunction(menuShown, { polling: 'raf', timeout: 10000 });
     loads.push(await page.evaluate(() => performance.now()));
-    const site = resolve(options.site);
-    if (i === 0) bytes.push(...asked.map((path) => join(site, path.endsWith('/') ? `${path}index.html` : path)));
     await page.evaluate(() => navigator.serviceWorker.ready);
     await context.close();
   }
