@@ -14,9 +14,9 @@
   // At the start, with nothing played yet, a waiting version takes over and the page loads
   // again from it.
   function takeWaiting(registration) {
+    const page = globalThis.stippelveldPage;
     const screen = window.stippelveld ? window.stippelveld.screenName() : '';
-    const untouched = !navigator.userActivation || !navigator.userActivation.hasBeenActive;
-    if (registration.waiting && navigator.serviceWorker.controller && untouched &&
+    if (registration.waiting && navigator.serviceWorker.controller && !page.touched() &&
         ['', 'menu'].includes(screen)) {
       taking = true;
       registration.waiting.postMessage('take');

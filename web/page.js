@@ -430,7 +430,9 @@
   }
 
   // Browsers let a page make sound only after a gesture: the first key, click or tap.
+  let touched = false;  // whether the player has done anything on the page yet
   function startSound() {
+    touched = true;
     if (audio) {
       if (audio.state === 'suspended') audio.resume();
       return;
@@ -570,6 +572,7 @@
     say,
     steady: () => reducedMotion.matches,
     shown,
+    touched: () => touched,
   };
 
   window.stippelveld = {
