@@ -360,7 +360,8 @@ test('the screen keeps one place and size on every screen and fills a phone held
       const box = () => page.evaluate(() =>
         document.getElementById('screen').getBoundingClientRect().toJSON());
       const first = await box();
-      const look = async (what) => assertEqual(await box(), first, `the screen's box at ${what}, ${size}`);
+      const look = async (what) =>
+        assertEqual(await box(), first, `the screen's box at ${what}, ${size}`);
       await press(page, '2');
       await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
       await look('the instructions');
@@ -407,10 +408,11 @@ test('the screen keeps one place and size on every screen and fills a phone held
 // The keys of the board on a touch screen: 48 px and more, off the screen, the arrows in a
 // cross in the left pad, Enter low in the right one, Escape far from both; all named.
 async function checkThumbKeys(page, layout, screenBox, size) {
-  const keys = await page.$$eval('button.key:not([hidden]), #mute', (buttons) => buttons.map((b) => ({
-    id: b.dataset.key || b.id, pad: b.parentElement.id, name: b.getAttribute('aria-label'),
-    rect: b.getBoundingClientRect().toJSON(),
-  })));
+  const keys = await page.$$eval('button.key:not([hidden]), #mute', (buttons) =>
+    buttons.map((b) => ({
+      id: b.dataset.key || b.id, pad: b.parentElement.id, name: b.getAttribute('aria-label'),
+      rect: b.getBoundingClientRect().toJSON(),
+    })));
   const width = await page.evaluate(() => window.innerWidth);
   // Points as the player sees them: the turned app's own frame.
   const local = (x, y) => (layout === 'turned' ? { x: y, y: width - x } : { x, y });
@@ -419,7 +421,8 @@ async function checkThumbKeys(page, layout, screenBox, size) {
     const c = local(k.rect.x + k.rect.width / 2, k.rect.y + k.rect.height / 2);
     at[k.id] = { ...k, c };
     if (k.id === 'mute') continue;
-    assert(Math.min(k.rect.width, k.rect.height) >= 48, `${k.id} at ${size}: ${JSON.stringify(k.rect)}`);
+    assert(Math.min(k.rect.width, k.rect.height) >= 48,
+      `${k.id} at ${size}: ${JSON.stringify(k.rect)}`);
     const apart = k.rect.x >= screenBox.right || k.rect.x + k.rect.width <= screenBox.left ||
       k.rect.y >= screenBox.bottom || k.rect.y + k.rect.height <= screenBox.top;
     assert(apart, `${k.id} lies over the screen at ${size}`);
@@ -464,7 +467,8 @@ test('200 random taps in the field each select the nearest slot, held either way
     let taps = 0;
     while (taps < 200) {
       // Whole pixels, as taps come, clear of the area's edges.
-      const inside = (from, to) => Math.floor(from) + 1 + Math.floor(next() * (Math.floor(to - from) - 2));
+      const inside = (from, to) =>
+        Math.floor(from) + 1 + Math.floor(next() * (Math.floor(to - from) - 2));
       const x = inside(area.left, area.right);
       const y = inside(area.top, area.bottom);
       const ranked = centres.map((s) => ({ ...s, d: Math.hypot(s.x - x, s.y - y) }))
@@ -524,8 +528,9 @@ test('Tab shows where the focus is and Enter acts there; a click on the screen g
     assertEqual(onSwitch.id, 'mute', 'Tab goes to the sound switch');
     checkRing(onSwitch, 'the sound switch');
     await press(page, 'Enter');
-    await waitFor(page, async () => (await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')))
-      === 'true', 'Enter on the switch turns the sound off');
+    const pressed = () => page.$eval('#mute', (b) => b.getAttribute('aria-pressed'));
+    await waitFor(page, async () => (await pressed()) === 'true',
+      'Enter on the switch turns the sound off');
     // A click on the screen gives the keys back: the next Enter draws the line below.
     await clickCell(page, 2, 40);
     assertEqual((await focus()).id, 'screen', 'the screen has the keys again');
@@ -552,7 +557,8 @@ test('leaving in mid-match asks first, at the menu it does not; the closing scre
     await waitFor(page, async () => dialogs.length > 0, 'the leave prompt');
     assertEqual(dialogs, ['beforeunload'], 'the prompt');
     await waitForText(page, 23, 4, '(2) Bob.......: Geef Uw keuze');
-    assertMatch(cells((await screen(page)).text, 5, 8, 4), /^(────|════)$/, 'the match goes on');
+    assertMatch(cells((await screen(page)).text, 5, 8, 4), /^(────|════)$/,
+      'the match goes on');
     await press(page, 'Escape');
     await waitForMenu(page);
     await page.reload();  // no prompt at the menu: a prompt would hold the reload up
@@ -607,7 +613,7 @@ test('the page is installable: a manifest with the icons, a favicon', async (t) 
   assertEqual(found.favicon, 200, 'the favicon');
 });
 
-test('after the first visit the page starts and plays off line; a new build is taken on the next start',
+test('after the first visit the page plays off line; a new build is taken on the next start',
   async (t) => {
     // A copy of the site of its own, on a server of its own, to stop and to change.
     const site = mkdtempSync(join(tmpdir(), 'stippelveld-site-'));
@@ -640,7 +646,8 @@ test('after the first visit the page starts and plays off line; a new build is t
       await press(page, 'n');
       await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
       await waitFor(page, () => page.evaluate(async () =>
-        Boolean((await navigator.serviceWorker.getRegistration()).waiting)), 'the new build waiting');
+        Boolean((await navigator.serviceWorker.getRegistration()).waiting)),
+      'the new build waiting');
       await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
       assertEqual(await page.title(), 'Stippelveld', 'the old build plays on');
       await page.reload();
@@ -715,9 +722,9 @@ test('a whole match of two people by taps on a phone, held either way', async (t
     const score = (col) => Number(cells(text, 23, col, 2));
     assertEqual(score(57) + score(75), 91, 'all boxes scored');
     const winner = score(57) > score(75) ? '(1) Ann' : '(2) Bob';
+    const [high, low] = [score(57), score(75)].sort((a, b) => b - a);
     await waitFor(page, async () => (await spokenRegion(page)).endsWith(
-      `Winnaar: ${winner}, ${Math.max(score(57), score(75))} tegen ${Math.min(score(57), score(75))}` +
-      ' (Druk op ESCAPE)'), 'the winner in the live region');
+      `Winnaar: ${winner}, ${high} tegen ${low} (Druk op ESCAPE)`), 'the winner in the live region');
     await t.screenshot(page, `match-${name}-end.png`);
     await page.tap('button.key[data-key="Esc"]');
     await waitForMenu(page);
@@ -871,7 +878,8 @@ async function clickCell(page, row, col) {
 
 // The on-screen keys shown, by their ids, sorted.
 async function barKeys(page) {
-  return page.$$eval('button.key:not([hidden])', (buttons) => buttons.map((b) => b.dataset.key).sort());
+  return page.$$eval('button.key:not([hidden])',
+    (buttons) => buttons.map((b) => b.dataset.key).sort());
 }
 
 // Polls `check` until it holds; fails after TIMEOUT_MS with `what`.

@@ -236,7 +236,8 @@ try {
     await page.goto(server.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(menuShown, { timeout: 10000 });
-    weigh(server.requests.map((r) => r.file), 'the first visit, with the worker\'s copy of the site');
+    weigh(server.requests.map((r) => r.file),
+      'the first visit, with the worker\'s copy of the site');
     const cached = [];
     server.requests.length = 0;
     for (let i = 0; i < 5; ++i) {
