@@ -79,9 +79,12 @@
     app.style.height = turned ? window.innerWidth + 'px' : '';
     app.style.transform = turned ? `translateX(${window.innerWidth}px) rotate(90deg)` : '';
     const stage = document.getElementById('stage');
+    const style = getComputedStyle(stage);
+    const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = stage.clientHeight - parseFloat(style.paddingTop) -
+      parseFloat(style.paddingBottom);
     const dpr = window.devicePixelRatio || 1;
-    const w = Math.max(2, Math.floor(Math.min((stage.clientWidth * dpr) / COLS,
-                                              (stage.clientHeight * dpr) / (ROWS * 2))));
+    const w = Math.max(2, Math.floor(Math.min((width * dpr) / COLS, (height * dpr) / (ROWS * 2))));
     if (view.cw === w && view.dpr === dpr && canvas.width === w * COLS) return;
     view.dpr = dpr;
     view.cw = w;

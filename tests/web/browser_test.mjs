@@ -354,7 +354,7 @@ test('choice 9 shows a closing screen from which the game starts again', async (
 test('the screen keeps one place and size on every screen and fills a phone held either way',
   async (t) => {
     for (const viewport of [phone(844, 390), phone(390, 844), { width: 1280, height: 800 },
-      phone(667, 320), { width: 700, height: 900 }]) {
+      phone(667, 320), { width: 700, height: 900 }, { width: 480, height: 700 }]) {
       const size = `${viewport.width}x${viewport.height}`;
       const page = await t.open(viewport);
       const box = () => page.evaluate(() =>
