@@ -28,6 +28,7 @@ void ShowClosingScreen(stip::Console& console, int status) {
                  "Het programma is gestopt (status "_cp + std::to_string(status) + ")."_cp);
   }
   WriteCentred(console, 15, "Druk op een toets of tik op het scherm om opnieuw te beginnen."_cp);
+  console.Say("Tot ziens! Druk op een toets of tik op het scherm om opnieuw te beginnen."_cp);
   stip::DiscardTypedKeys(console);
   console.WaitKey();
 }

@@ -1,6 +1,7 @@
 // The page's side of the browser console: the 80x25 screen on a canvas, the keyboard, mouse
-// and touch as the console's input queue, tones through Web Audio, the on-screen keys and
-// the test hook window.stippelveld. The game's side is src/console/browser/.
+// and touch as the console's input queue, tones through Web Audio, the layout of screen and
+// on-screen keys (keys.js), the live region for screen readers and the test hook
+// window.stippelveld. The game's side is src/console/browser/.
 (function () {
   'use strict';
 
@@ -17,7 +18,11 @@
   const MAX_INPUT = 32;  // keys the input queue holds, like a keyboard buffer
   const MUTE_KEY = 'stippelveld.muted';
   const FONT = 'StippelveldMono, "DejaVu Sans Mono", monospace';
+  const SPOKEN_SHOWN = 4;  // sentences the live region keeps
   const cp437 = globalThis.stippelveldCp437;
+  const keys = globalThis.stippelveldKeys;
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  const coarsePointer = window.matchMedia('(pointer: coarse)');
 
   // ---- The screen -------------------------------------------------------------------------
 
@@ -51,12 +56,36 @@
     178: [[1, 1, 0, 1], [0, 1, 1, 1]],
   };
 
-  // Sizes the canvas to the window: whole device pixels per cell, twice as high as wide.
+  // The layout for the window, the same on every screen:
+  //   'bar'    a fine pointer (a desktop): the screen over one row of keys of fixed height;
+  //   'pads'   a touch screen held sideways: the keys in two pads of fixed width either side;
+  //   'turned' a touch screen held upright: the 'pads' layout turned a quarter clockwise,
+  //            so that the phone turned to landscape shows it upright, rotation lock or not.
+  function layoutFor() {
+    if (!coarsePointer.matches) return 'bar';
+    return window.innerHeight > window.innerWidth ? 'turned' : 'pads';
+  }
+
+  // Places the app for the window and sizes the canvas to its stage: whole device pixels
+  // per cell, twice as high as wide.
   function layout() {
+    const kind = layoutFor();
+    const root = document.documentElement;
+    if (root.dataset.layout !== kind) root.dataset.layout = kind;
+    const app = document.getElementById('app');
+    // The turned app is as wide as the window is high; its transform is in style.css.
+    const turned = kind === 'turned';
+    app.style.width = turned ? window.innerHeight + 'px' : '';
+    app.style.height = turned ? window.innerWidth + 'px' : '';
+    app.style.transform = turned ? `translateX(${window.innerWidth}px) rotate(90deg)` : '';
     const stage = document.getElementById('stage');
+    const style = getComputedStyle(stage);
+    const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = stage.clientHeight - parseFloat(style.paddingTop) -
+      parseFloat(style.paddingBottom);
     const dpr = window.devicePixelRatio || 1;
-    const w = Math.max(2, Math.floor(Math.min((stage.clientWidth * dpr) / COLS,
-                                              (stage.clientHeight * dpr) / (ROWS * 2))));
+    const w = Math.max(2, Math.floor(Math.min((width * dpr) / COLS, (height * dpr) / (ROWS * 2))));
+    if (view.cw === w && view.dpr === dpr && canvas.width === w * COLS) return;
     view.dpr = dpr;
     view.cw = w;
     view.ch = 2 * w;
@@ -89,8 +118,9 @@
     const y = (row - 1) * view.ch;
     ctx.fillStyle = bg;
     ctx.fillRect(x, y, view.cw, view.ch);
-    if (!(attr & 0x80) || blinkOn) drawGlyph(code, x, y, fg, bg);
-    if (cursor.visible && blinkOn && cursor.row === row && cursor.col === col) {
+    const shown = blinkOn || reducedMotion.matches;
+    if (!(attr & 0x80) || shown) drawGlyph(code, x, y, fg, bg);
+    if (cursor.visible && shown && cursor.row === row && cursor.col === col) {
       // The text cursor: an underline in the cell's foreground colour, as on the PC.
       const h = Math.max(2, Math.round(view.ch / 8));
       ctx.fillStyle = fg;
@@ -186,9 +216,10 @@
     ctx.fillRect(x, y, view.cw, view.ch);
   }
 
-  // Blinks only while something on the screen blinks; an idle page runs no timer.
+  // Blinks only while something on the screen blinks; an idle page runs no timer. Under
+  // reduced motion nothing blinks: blinking text and the text cursor show steadily.
   function updateBlinkTimer() {
-    const needed = blinking.length > 0 || cursor.visible;
+    const needed = (blinking.length > 0 || cursor.visible) && !reducedMotion.matches;
     if (needed && blinkTimer === null) {
       blinkTimer = setInterval(() => {
         blinkOn = !blinkOn;
@@ -201,6 +232,10 @@
       blinkOn = true;
     }
   }
+
+  // Resolves once the game has shown its first screen.
+  let firstShown;
+  const shown = new Promise((resolve) => { firstShown = resolve; });
 
   function present(next, row, col, visible) {
     const old = { row: cursor.row, col: cursor.col, visible: cursor.visible };
@@ -221,19 +256,28 @@
     if (visible) drawCell(row, col);
     updateBlinkTimer();
     scheduleKeysUpdate();
+    firstShown();
   }
 
-  // The cell under a point of the page (CSS pixels), or null.
-  function cellAt(clientX, clientY) {
+  // A point of the page (CSS pixels) on the screen, in cells from its top-left corner
+  // ({x: 0-80, y: 0-25}), or null beside it. The turned screen's top is on the right.
+  function pointAt(clientX, clientY) {
     const r = canvas.getBoundingClientRect();
-    const col = Math.floor(((clientX - r.left) / r.width) * COLS) + 1;
-    const row = Math.floor(((clientY - r.top) / r.height) * ROWS) + 1;
-    if (row < 1 || row > ROWS || col < 1 || col > COLS) return null;
-    return { row, col };
+    const turned = document.documentElement.dataset.layout === 'turned';
+    const fx = turned ? (clientY - r.top) / r.height : (clientX - r.left) / r.width;
+    const fy = turned ? (r.right - clientX) / r.width : (clientY - r.top) / r.height;
+    if (!(fx >= 0 && fx < 1 && fy >= 0 && fy < 1)) return null;
+    return { x: fx * COLS, y: fy * ROWS };
   }
 
+  // The CSS-pixel rectangle of a cell on the page, turned with the screen.
   function cellRect(row, col) {
     const r = canvas.getBoundingClientRect();
+    if (document.documentElement.dataset.layout === 'turned') {
+      const w = r.width / ROWS;
+      const h = r.height / COLS;
+      return { x: r.right - row * w, y: r.top + (col - 1) * h, w, h };
+    }
     const w = r.width / COLS;
     const h = r.height / ROWS;
     return { x: r.left + (col - 1) * w, y: r.top + (row - 1) * h, w, h };
@@ -247,13 +291,15 @@
 
   // ---- Input ------------------------------------------------------------------------------
 
-  // Input codes as the console reads them: kind << 16 | code; a click carries row and column.
+  // Input codes as the console reads them: kind << 28 | code; a click carries its point in
+  // 256ths of a cell, x in bits 0-14 and y in bits 15-27.
   const CHAR = 0;
   const EXTENDED = 1;
   const CLICK = 2;
   const UNKNOWN = 3;  // a key with no PC form, e.g. a character outside code page 437
-  const charCode = (b) => (CHAR << 16) | b;
-  const extCode = (scan) => (EXTENDED << 16) | scan;
+  const charCode = (b) => (CHAR << 28) | b;
+  const extCode = (scan) => (EXTENDED << 28) | scan;
+  const UNKNOWN_CODE = UNKNOWN << 28;
   const input = [];
   let wake = null;
 
@@ -282,9 +328,11 @@
     });
   }
 
-  // A click or tap on a screen cell, for the game to take as it does keys.
-  function pushClick(row, col) {
-    pushInput((CLICK << 16) | (row << 8) | col);
+  // A click or tap on the screen at `point` (in cells), for the game to take as it does keys.
+  function pushClick(point) {
+    const x = Math.min(COLS * 256 - 1, Math.floor(point.x * 256));
+    const y = Math.min(ROWS * 256 - 1, Math.floor(point.y * 256));
+    pushInput((CLICK << 28) | (y << 15) | x);
   }
 
   const NAMED_KEYS = {
@@ -305,7 +353,7 @@
     if (Object.prototype.hasOwnProperty.call(NAMED_KEYS, e.key)) return NAMED_KEYS[e.key];
     if ([...e.key].length !== 1) return undefined;
     const b = cp437.byteOf(e.key);
-    return b === undefined ? UNKNOWN << 16 : charCode(b);
+    return b === undefined ? UNKNOWN_CODE : charCode(b);
   }
 
   document.addEventListener('keydown', (e) => {
@@ -331,7 +379,7 @@
     } else {
       for (const ch of value.slice(SENTINEL.length)) {
         const b = cp437.byteOf(ch);
-        pushInput(b === undefined ? UNKNOWN << 16 : charCode(b));
+        pushInput(b === undefined ? UNKNOWN_CODE : charCode(b));
       }
     }
     typing.value = SENTINEL;
@@ -345,11 +393,29 @@
   }
 
   canvas.addEventListener('click', (e) => {
-    const cell = cellAt(e.clientX, e.clientY);
-    if (!cell) return;
-    // The closing screen starts again on any key; a tap there is one.
-    if (currentScreen === 'closing') pushInput(charCode(13));
-    else if (pointerWanted) pushClick(cell.row, cell.col);
+    const point = pointAt(e.clientX, e.clientY);
+    if (point && pointerWanted) pushClick(point);
+  });
+
+  // The keys stay with the game: a click or tap anywhere but on a button or the device
+  // keyboard's field gives the focus back to the screen. On the closing screen such a tap
+  // starts afresh, as any key does there.
+  document.addEventListener('pointerdown', (e) => {
+    if (e.target.closest('button, input')) return;
+    if (document.activeElement !== canvas) canvas.focus({ preventScroll: true });
+  });
+  document.addEventListener('click', (e) => {
+    if (currentScreen === 'closing' && !e.target.closest('button, input')) {
+      pushInput(charCode(13));
+    }
+  });
+
+  // Leaving in mid-match (a reload, Back, closing the tab) asks first. Browsers show their
+  // prompt only once the page has had a key or a tap.
+  window.addEventListener('beforeunload', (e) => {
+    if (currentScreen !== 'match') return;
+    e.preventDefault();
+    e.returnValue = '';
   });
 
   // ---- Sound ------------------------------------------------------------------------------
@@ -367,7 +433,9 @@
   }
 
   // Browsers let a page make sound only after a gesture: the first key, click or tap.
+  let touched = false;  // whether the player has done anything on the page yet
   function startSound() {
+    touched = true;
     if (audio) {
       if (audio.state === 'suspended') audio.resume();
       return;
@@ -401,10 +469,11 @@
     tonesPlayed.push({ hz, seconds });
   }
 
+  // The switch "Geluid uit": pressed while the sound is off; it shows the sound's state.
   const muteButton = document.getElementById('mute');
   function showMute() {
     muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
-    muteButton.textContent = muted ? 'Geluid uit' : 'Geluid aan';
+    muteButton.querySelector('.switch-state').textContent = muted ? 'uit' : 'aan';
   }
   // A click leaves the focus where it was, so that Enter and Space stay the game's.
   muteButton.addEventListener('mousedown', (e) => e.preventDefault());
@@ -434,36 +503,24 @@
 
   // ---- On-screen keys ---------------------------------------------------------------------
 
-  const KEYS = {
-    '1': { label: '1', code: charCode(49) }, '2': { label: '2', code: charCode(50) },
-    '9': { label: '9', code: charCode(57) }, J: { label: 'J', code: charCode(74) },
-    N: { label: 'N', code: charCode(78) }, Esc: { label: 'Esc', code: charCode(27) },
-    Enter: { label: 'Enter', code: charCode(13) }, Back: { label: '⌫', code: charCode(8), title: 'Backspace' },
-    Left: { label: '←', code: extCode(75) }, Right: { label: '→', code: extCode(77) },
-    Up: { label: '↑', code: extCode(72) }, Down: { label: '↓', code: extCode(80) },
-    Home: { label: 'Home', code: extCode(71) }, End: { label: 'End', code: extCode(79) },
-    Ins: { label: 'Ins', code: extCode(82) }, Del: { label: 'Del', code: extCode(83) },
-    PgUp: { label: 'PgUp', code: extCode(73) }, PgDn: { label: 'PgDn', code: extCode(81) },
-    Again: { label: 'Opnieuw beginnen', code: charCode(13) },
-    Typing: { label: '⌨ Toetsenbord', typing: true },
+  const KEY_CODES = {
+    1: charCode(49), 2: charCode(50), 9: charCode(57), J: charCode(74), N: charCode(78),
+    Esc: charCode(27), Enter: charCode(13), Back: charCode(8), Left: extCode(75),
+    Right: extCode(77), Up: extCode(72), Down: extCode(80), Home: extCode(71), End: extCode(79),
+    Ins: extCode(82), Del: extCode(83), PgUp: extCode(73), PgDn: extCode(81),
   };
-  // The screens the page knows by their text, and the keys each accepts.
-  const SCREENS = [
-    { name: 'closing', test: (t) => t.includes('Tot ziens!'), keys: ['Again'] },
-    { name: 'winner', test: (t) => t.includes('(Druk op ESCAPE)'), keys: ['Esc'] },
-    { name: 'instructions', test: (t) => t.includes('INSTRUKTIES STIPPELVELD'),
-      keys: ['PgUp', 'PgDn', 'Esc'] },
-    { name: 'name', test: () => cursor.visible,
-      keys: ['Typing', 'Left', 'Right', 'Home', 'End', 'Ins', 'Del', 'Back', 'Enter', 'Esc'] },
-    { name: 'question', test: (t) => t.includes('COMPUTER? (J/N)'), keys: ['J', 'N', 'Esc'] },
-    { name: 'level', test: (t) => t.includes('Kies het spelniveau'), keys: ['1', '2', 'Esc'] },
-    { name: 'menu', test: (t) => t.includes('Kies een mogelijkheid'), keys: ['1', '2', '9'] },
-    { name: 'match', test: (t) => t.includes('STIPPELVELD   │'),
-      keys: ['Left', 'Up', 'Down', 'Right', 'Enter', 'Esc'] },
-  ];
-  const keyBar = document.getElementById('keys');
   let currentScreen = '';
   let keysPending = false;
+
+  keys.build((id) => {
+    startSound();
+    if (id === 'Typing') {
+      typing.focus();
+      typing.value = SENTINEL;
+    } else {
+      pushInput(KEY_CODES[id]);
+    }
+  });
 
   function scheduleKeysUpdate() {
     if (keysPending) return;
@@ -477,35 +534,34 @@
   function updateKeys() {
     let text = '';
     for (let row = 1; row <= ROWS; ++row) text += rowText(row) + '\n';
-    const screen = SCREENS.find((s) => s.test(text));
-    const name = screen ? screen.name : '';
+    const name = keys.screenOf(text, cursor.visible);
     if (name === currentScreen) return;
     currentScreen = name;
-    if (name !== 'name' && document.activeElement === typing) typing.blur();
-    keyBar.replaceChildren(...(screen ? screen.keys : []).map(makeKey));
+    if (name !== 'name' && document.activeElement === typing) canvas.focus({ preventScroll: true });
+    keys.show(name);
   }
 
-  function makeKey(id) {
-    const key = KEYS[id];
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.tabIndex = -1;
-    button.textContent = key.label;
-    button.dataset.key = id;
-    if (key.title) button.title = key.title;
-    // Never take the focus from the game (or from the device keyboard's field).
-    button.addEventListener('mousedown', (e) => e.preventDefault());
-    button.addEventListener('click', () => {
-      startSound();
-      if (key.typing) {
-        typing.focus();
-        typing.value = SENTINEL;
-      } else {
-        pushInput(key.code);
-      }
-    });
-    return button;
+  // ---- Words for screen readers -----------------------------------------------------------
+
+  const spokenRegion = document.getElementById('spoken');
+  const spokenLog = [];
+
+  // Adds a sentence (code page 437 bytes) to the live region, which keeps the last few.
+  function say(bytes) {
+    const text = cp437.text(bytes);
+    spokenLog.push(text);
+    if (spokenLog.length > 1000) spokenLog.shift();
+    const line = document.createElement('p');
+    line.textContent = text;
+    spokenRegion.append(line);
+    while (spokenRegion.childElementCount > SPOKEN_SHOWN) spokenRegion.firstElementChild.remove();
   }
+
+  reducedMotion.addEventListener('change', () => {
+    blinkOn = true;
+    updateBlinkTimer();
+    drawAll();
+  });
 
   // ---- The console's calls and the test hook ----------------------------------------------
 
@@ -516,6 +572,10 @@
     readInput,
     waitForInput,
     tone,
+    say,
+    steady: () => reducedMotion.matches,
+    shown,
+    touched: () => touched,
   };
 
   window.stippelveld = {
@@ -535,8 +595,14 @@
     tones() {
       return tonesPlayed.map((t) => ({ hz: t.hz, seconds: t.seconds }));
     },
-    // The CSS-pixel rectangle of a screen cell, rows and columns from 1.
+    // The CSS-pixel rectangle of a screen cell in the window, rows and columns from 1.
     cellRect,
+    // The sentences said to screen readers since the page loaded, in order.
+    spoken: () => [...spokenLog],
+    // The layout in use: 'bar', 'pads' or 'turned'.
+    layout: () => document.documentElement.dataset.layout,
+    // The screen the page takes the screen for ('menu', 'match', ...).
+    screenName: () => currentScreen,
   };
 
   // Browsers refuse WebAssembly from file:// pages; say how to open the page instead.
@@ -544,7 +610,9 @@
 
   new ResizeObserver(layout).observe(document.getElementById('stage'));
   window.addEventListener('resize', layout);
+  coarsePointer.addEventListener('change', layout);
   layout();
+  canvas.focus({ preventScroll: true });
   if (document.fonts && document.fonts.load) {
     document.fonts.load(view.fontPx.toFixed(0) + 'px StippelveldMono').then(drawAll, () => {});
   }

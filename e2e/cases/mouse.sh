@@ -1,4 +1,4 @@
-# Clicks in a match: the first on a line slot selects it, a second on it draws the line.
+# Clicks in a match: the first selects the line slot nearest to it, a second on it draws the line.
 # Mouse reporting is on only while the board shows, and off at the menu, while suspended,
 # after the end and after a crash; STIPPELVELD_MOUSE=off and --no-mouse keep it off.
 mouse_flags() { pane_format '#{mouse_any_flag}#{mouse_sgr_flag}'; }
@@ -24,6 +24,7 @@ two_people_match() {
   wait_for_text_at 23 4 "(1) Ann.......: Geef Uw keuze"
 }
 line_at() { [[ "$(screen_text "$1" "$2" 4)" =~ ^(────|════)$ ]]; }
+vertical_at() { [[ "$(screen_text "$1" "$2" 1)" == "║" ]]; }
 
 for term in xterm-256color screen; do
   click=sgr_click
@@ -33,10 +34,13 @@ for term in xterm-256color screen; do
   mouse_is 00 || fail "$term: mouse reporting on at the menu"
   two_people_match
   wait_for_mouse 1$([[ $term == screen ]] && echo 0 || echo 1)
-  # Beside the slots: a dot, a box, the title; then the bottom right line, twice.
-  $click 5 7
-  $click 6 9
+  # Beside the field: left and right of it, the title; inside the first box, which
+  # selects its nearest side; then the bottom right line, twice.
+  $click 12 3
+  $click 12 77
   $click 2 10
+  $click 6 8
+  wait_until "the first box's left side selected" vertical_at 6 7
   $click 19 69
   wait_until "the bottom right line selected" line_at 19 68
   $click 19 70

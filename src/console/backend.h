@@ -3,6 +3,7 @@
 #pragma once
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "console/key.h"
 #include "console/screen.h"
@@ -46,6 +47,11 @@ class Backend {
   // Whether the game takes clicks now: while it does, a device with a pointer gives each
   // click on the screen as a Key::Click. Devices without one ignore it.
   virtual void SetPointerWanted(bool /*wanted*/) {}
+  // Hands a sentence (code page 437) to the device's screen reader; devices without one
+  // ignore it.
+  virtual void Say(std::string_view /*cp437*/) {}
+  // Whether the device asks for a screen without blinking (the browser's reduced motion).
+  virtual bool SteadyScreen() const { return false; }
 };
 
 }  // namespace stip

@@ -70,6 +70,12 @@ class Console {
   // Asks for clicks (Key::Click from PollKey and WaitKey) while `wanted`, where the device
   // has a pointer; off again with false. Off until asked.
   void SetPointerWanted(bool wanted) { backend_.SetPointerWanted(wanted); }
+  // Hands a sentence in code page 437 to the device's screen reader, where it has one: what
+  // the screen now says or shows, in words. Draws nothing.
+  void Say(std::string_view cp437) { backend_.Say(cp437); }
+  // Whether the device asks for a screen that does not blink (reduced motion): the blink
+  // step then shows the selected slot steadily.
+  bool SteadyScreen() const { return backend_.SteadyScreen(); }
   // The refusal sound: 200 Hz for one tick.
   void Beep();
   // Returns after round(seconds x 18.2065) clock ticks; the first may come at once.

@@ -21,9 +21,12 @@ class Key {
   // A key the device sent that no PC key stands for (Shift or Ctrl with an arrow, a
   // character outside code page 437, ...): not empty, accepted by no screen.
   static constexpr Key Unknown() { return Key(kUnknown, 0); }
-  // A click of the pointer on a cell of the 80x25 screen (row 1-25, column 1-80).
-  static constexpr Key Click(ScreenPos cell) {
-    return Key(kClick, static_cast<std::uint8_t>(cell.row), static_cast<std::uint8_t>(cell.col));
+  // A click of the pointer on a cell of the 80x25 screen (row 1-25, column 1-80), at
+  // (x256, y256) 256ths of the cell from its top-left corner; a device that knows only the
+  // cell clicks its centre.
+  static constexpr Key Click(ScreenPos cell, std::uint8_t x256 = 128, std::uint8_t y256 = 128) {
+    return Key(kClick, static_cast<std::uint8_t>(cell.row), static_cast<std::uint8_t>(cell.col),
+               x256, y256);
   }
   // Builds a key from its text form: "", one character, or NUL + scan code.
   // Any other text gives the empty key.
@@ -38,6 +41,10 @@ class Key {
   constexpr std::uint8_t code() const { return code_; }
   // The clicked cell of a click.
   constexpr ScreenPos cell() const { return {code_, col_}; }
+  // The clicked point of a click.
+  constexpr ScreenPoint point() const {
+    return {col_ - 1 + x256_ / 256.0, code_ - 1 + y256_ / 256.0};
+  }
   // The text form: "", one character, or NUL + scan code. An unknown key and a click have
   // no PC form and give "" too; FromText never makes them.
   std::string Text() const;
@@ -48,11 +55,14 @@ class Key {
 
  private:
   enum Kind : std::uint8_t { kNone, kChar, kExtended, kUnknown, kClick };
-  constexpr Key(Kind kind, std::uint8_t code, std::uint8_t col = 0)
-      : kind_(kind), code_(code), col_(col) {}
+  constexpr Key(Kind kind, std::uint8_t code, std::uint8_t col = 0, std::uint8_t x256 = 0,
+                std::uint8_t y256 = 0)
+      : kind_(kind), code_(code), col_(col), x256_(x256), y256_(y256) {}
   Kind kind_ = kNone;
   std::uint8_t code_ = 0;  // character, scan code, or the row of a click
   std::uint8_t col_ = 0;   // the column of a click
+  std::uint8_t x256_ = 0;  // where in its cell a click hit, in 256ths of the cell
+  std::uint8_t y256_ = 0;
 };
 
 namespace keys {

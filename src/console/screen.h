@@ -17,6 +17,13 @@ struct ScreenPos {
   bool operator==(const ScreenPos&) const = default;
 };
 
+// A point on the screen, in cells from its top-left corner: cell (row, col) covers x from
+// col - 1 to col and y from row - 1 to row. A cell is twice as high as it is wide.
+struct ScreenPoint {
+  double x = 0;
+  double y = 0;
+};
+
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t attr = 0x07;

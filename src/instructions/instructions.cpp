@@ -20,10 +20,17 @@ bool TurnsOrLeaves(const Key& key, int page) {
 }  // namespace
 
 void DrawInstructionPage(Program& p, int n) {
+  std::string words = "Instrukties, pagina " + std::to_string(n) + ".";
   for (const PageLine& line : InstructionPageLines(n)) {
     p.console.MoveCursor(line.row, kTextCol);
     p.console.WriteText(line.text);
+    // The page's lines run on as one text, without the blanks that align them.
+    std::string_view text = line.text;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty()) words += " " + std::string(text);
   }
+  p.console.Say(words);
 }
 
 void ShowInstructions(Program& p) {

@@ -106,6 +106,17 @@ void DrawSlot(Program& p, bool highlighted) {
 void BlinkCursor(Program& p) {
   GameState& s = p.state;
   const double now = p.console.ClockSeconds();
+  if (p.console.SteadyScreen()) {
+    // No blinking: the selected slot stays highlighted, drawn again whenever a step or a
+    // placed line has shown it in its true state.
+    if (s.BlinkPhase == 0) {
+      s.BlinkTime = static_cast<float>(now);
+      s.BlinkPhase = 1;
+      DrawSlot(p, true);
+    }
+    p.console.IdleUntil(now + 1);
+    return;
+  }
   // The absolute difference also toggles once when the clock falls back at midnight.
   if (std::fabs(now - static_cast<double>(s.BlinkTime)) > 0.1) {
     s.BlinkTime = static_cast<float>(now);

@@ -15,7 +15,8 @@ std::string PaddedNameOf(const std::string& name);
 void DrawBoardScreen(Program& p);
 // Draws the slot at (CursorRow, CursorCol) highlighted or in its true state.
 void DrawSlot(Program& p, bool highlighted);
-// The blink step: toggles the selected slot when more than 0.1 s passed since BlinkTime.
+// The blink step: toggles the selected slot when more than 0.1 s passed since BlinkTime; on
+// a steady screen (Console::SteadyScreen) it keeps the slot highlighted instead.
 void BlinkCursor(Program& p);
 // Writes the owner's number into the closed box at board cell (boxRow, boxCol).
 void DrawOwnerMark(Program& p, int boxRow, int boxCol, int player);

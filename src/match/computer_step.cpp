@@ -2,6 +2,7 @@
 #include "computer/computer.h"
 #include "match/board_screen.h"
 #include "match/match.h"
+#include "match/spoken.h"
 #include "model/places.h"
 
 namespace stip {
@@ -27,6 +28,7 @@ Key ComputerStep(Program& p, MatchState& m) {
       p.SetColour(p.state.ColourScheme.Bar);
       con.MoveCursor(kStatusMessagePos.row, kStatusMessagePos.col);
       con.WriteText("Dit is mijn keuze !!!");
+      SayComputerChose(p);
     }
   }
   if (m.MoveChosen) {

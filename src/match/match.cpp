@@ -2,6 +2,7 @@
 #include "match/match.h"
 
 #include "match/board_screen.h"
+#include "match/spoken.h"
 #include "model/field.h"
 #include "model/places.h"
 
@@ -42,14 +43,16 @@ bool PlaceOneLine(Program& p, MatchState& m) {
       m.KeyPressed = con.PollKey();
     }
     Key key = m.KeyPressed;
+    const bool human = !IsComputer(s.PlayerName[s.CurrentPlayer]);
     if (key.is_click()) {
       // Only a human's turn gives clicks: the computer's turn drops them with other keys.
-      const std::optional<BoardPos> slot = SlotAtScreenPos(key.cell());
-      if (!slot) continue;  // a click beside the line slots does nothing
+      const std::optional<BoardPos> slot = NearestSlot(key.point());
+      if (!slot) continue;  // a click beside the field does nothing
       if (*slot != BoardPos{s.CursorRow, s.CursorCol}) {
         s.BlinkPhase = 0;
         DrawSlot(p, false);
         SelectSlot(p, *slot);
+        SayCursor(p);
         continue;
       }
       key = keys::Enter;  // a click on the selected slot draws it as Enter does
@@ -60,7 +63,10 @@ bool PlaceOneLine(Program& p, MatchState& m) {
       DrawSlot(p, false);
     }
     if (IsArrow(key)) {
+      const BoardPos from{s.CursorRow, s.CursorCol};
       StepCursor(p, key);
+      // The computer's walk is said once, as the line it places.
+      if (human && from != BoardPos{s.CursorRow, s.CursorCol}) SayCursor(p);
     } else if (key == keys::Enter) {
       if (s.Board[s.CursorRow][s.CursorCol] == 0) {
         con.PlayTone(750, 0.6);
@@ -105,8 +111,12 @@ void PlayMatch(Program& p) {
   for (m.MoveNumber = 1; m.MoveNumber <= kLineSlots; ++m.MoveNumber) {
     m.PauseCount = 0;
     WriteTurnLine(p, m);
+    SayTurn(p);
     if (!PlaceOneLine(p, m)) return;
-    ApplyTurnRule(p, ScoreClosedBoxes(p));
+    const int score_before = p.state.Score[p.state.CurrentPlayer];
+    const bool box_closed = ScoreClosedBoxes(p);
+    SayLinePlaced(p, p.state.Score[p.state.CurrentPlayer] - score_before);
+    ApplyTurnRule(p, box_closed);
     if (p.hooks.line_scored) p.hooks.line_scored();
   }
   ShowWinner(p);

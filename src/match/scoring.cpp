@@ -4,6 +4,7 @@
 #include "console/key_wait.h"
 #include "match/board_screen.h"
 #include "match/match.h"
+#include "match/spoken.h"
 #include "model/field.h"
 #include "model/places.h"
 
@@ -53,6 +54,7 @@ void ShowWinner(Program& p) {
   p.SetColour(Blinking(s.ColourScheme.Bar));
   con.WriteText(" (Druk op ESCAPE)");
   con.NewLine();
+  SayWinner(p);
   // A click on the finished board is no answer and no refusal either.
   const auto escape_or_click = [](const Key& k) { return k == keys::Escape || k.is_click(); };
   while (AwaitAcceptedKey(con, escape_or_click).is_click()) {

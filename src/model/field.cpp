@@ -31,15 +31,24 @@ int CountClosedBoxes(const BoardGrid& b) {
   return n;
 }
 
-std::optional<BoardPos> SlotAtScreenPos(ScreenPos cell) {
-  std::optional<BoardPos> found;
+std::optional<BoardPos> NearestSlot(ScreenPoint point) {
+  if (point.x < kClickAreaFirstCol - 1 || point.x >= kClickAreaLastCol ||
+      point.y < kClickAreaFirstRow - 1 || point.y >= kClickAreaLastRow) {
+    return std::nullopt;
+  }
+  std::optional<BoardPos> nearest;
+  double best = 0;
   ForEachLineSlot([&](int r, int c) {
-    const ScreenPos at = SlotScreenPos(r, c);
-    if (cell.row == at.row && cell.col >= at.col && cell.col < at.col + SlotScreenWidth(r)) {
-      found = BoardPos{r, c};
+    const ScreenPoint centre = SlotCentre(r, c);
+    const double dx = point.x - centre.x;
+    const double dy = 2 * (point.y - centre.y);  // a row is two columns high
+    const double d = dx * dx + dy * dy;
+    if (!nearest || d < best) {
+      nearest = BoardPos{r, c};
+      best = d;
     }
   });
-  return found;
+  return nearest;
 }
 
 namespace {

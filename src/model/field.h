@@ -124,9 +124,19 @@ constexpr ScreenPos SlotScreenPos(int r, int c) {
 // The cells a line slot takes on its row from SlotScreenPos: four for a horizontal slot
 // ("════"), one for a vertical one ("║").
 constexpr int SlotScreenWidth(int r) { return r % 2 == 0 ? 4 : 1; }
-// The line slot shown on the screen cell `cell`, or nothing on a dot, a box or outside
-// the field.
-std::optional<BoardPos> SlotAtScreenPos(ScreenPos cell);
+// The area in which a click takes a line slot: the field with the empty row above and below
+// it and two empty columns either side (rows 4-20, columns 5-74).
+inline constexpr int kClickAreaFirstRow = 4, kClickAreaLastRow = 20;
+inline constexpr int kClickAreaFirstCol = 5, kClickAreaLastCol = 74;
+// The centre of a line slot on the screen: the middle of its four cells, or of its one.
+constexpr ScreenPoint SlotCentre(int r, int c) {
+  const ScreenPos at = SlotScreenPos(r, c);
+  return {at.col - 1 + SlotScreenWidth(r) / 2.0, at.row - 0.5};
+}
+// The line slot whose centre is nearest to `point`, drawn or not, measured on the screen
+// (a cell twice as high as wide); of slots equally near, the first in scan order. Nothing
+// for a point outside the click area.
+std::optional<BoardPos> NearestSlot(ScreenPoint point);
 
 // Counts drawn line slots and closed boxes; used by the invariant checks.
 int CountDrawnLines(const BoardGrid& b);

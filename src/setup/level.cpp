@@ -21,6 +21,7 @@ void ChooseLevel(Program& p) {
   con.NewLine();
   con.MoveCursor(20, 31);
   con.WriteText("Kies het spelniveau");
+  con.Say("1. Beginners. 2. Gevorderden. Kies het spelniveau");
 
   DiscardTypedKeys(con);
   const Key key = AwaitAcceptedKey(con, [](const Key& k) {

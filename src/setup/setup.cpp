@@ -45,6 +45,7 @@ void SetUpPlayers(Program& p) {
     p.SetColour(s.ColourScheme.Window);
     con.MoveCursor(row, kQuestionCol);
     con.WriteText(PlayerLabel(i) + ": ............... COMPUTER? (J/N)");
+    con.Say(PlayerLabel(i) + ": COMPUTER? (J/N)");
     DiscardTypedKeys(con);
     const Key answer = AskComputerOrHuman(con);
     if (answer == keys::Escape) {
@@ -57,6 +58,7 @@ void SetUpPlayers(Program& p) {
     if (answer == Key::Char('N')) {
       con.MoveCursor(row, kQuestionCol);
       con.WriteText(PlayerLabel(i) + ": Wat is Uw naam? ");
+      con.Say(PlayerLabel(i) + ": Wat is Uw naam?");
       con.SetColour(kBlack, kLightGrey);
       std::string name;
       if (EditField(con, name, kNameWidth, "") == EditOutcome::Abandoned) {

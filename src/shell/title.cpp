@@ -62,6 +62,9 @@ void MainMenu(Program& p) {
   con.WriteText("9. Einde programma");
   con.MoveCursor(20, 30);
   con.WriteText("Kies een mogelijkheid");
+  con.Say(
+      "Stippelveld. 1. Stippelveld spelen. 2. Instrukties. 9. Einde programma. "
+      "Kies een mogelijkheid");
   if (s.UnshownFault) {
     // A step ended by a fault: its report stays on row 25 under the menu it returned to.
     const Fault fault = *s.UnshownFault;

@@ -1,5 +1,5 @@
 // Clicks on the board: a line slot is selected with the step click, the selected one drawn
-// as Enter draws it; clicks beside the slots and on the computer's turn do nothing.
+// as Enter draws it; clicks beside the field and on the computer's turn do nothing.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,41 +16,50 @@ Key ClickOn(int r, int c, int offset = 0) {
   return Key::Click({at.row, at.col + offset});
 }
 
-TEST(SlotAtScreenPos, FindsTheSlotUnderACellAndNothingBesideThem) {
+// A click at `x256`, `y256` 256ths into the screen cell (row, col).
+Key ClickAt(int row, int col, int x256, int y256) {
+  return Key::Click({row, col}, static_cast<std::uint8_t>(x256), static_cast<std::uint8_t>(y256));
+}
+
+TEST(NearestSlot, TakesTheSlotWhoseCentreIsNearestAndNothingBesideTheField) {
   const struct {
-    ScreenPos cell;
+    Key click;
     std::optional<BoardPos> slot;
+    const char* what;
   } cases[] = {
-      {{5, 8}, BoardPos{2, 3}},      // first cell of the top-left line
-      {{5, 11}, BoardPos{2, 3}},     // its last cell
-      {{5, 7}, std::nullopt},        // the dot left of it
-      {{5, 12}, std::nullopt},       // the dot right of it
-      {{6, 7}, BoardPos{3, 2}},      // the left side of the first box
-      {{6, 8}, std::nullopt},        // inside the box
-      {{19, 71}, BoardPos{16, 27}},  // the bottom-right line
-      {{18, 72}, BoardPos{15, 28}},  // the right side of the last box
-      {{4, 8}, std::nullopt},        // above the field
-      {{20, 8}, std::nullopt},       // below it
-      {{2, 5}, std::nullopt},        // the title box
-      {{23, 20}, std::nullopt},      // the status line
+      {Key::Click({5, 8}), BoardPos{2, 3}, "first cell of the top-left line"},
+      {Key::Click({5, 11}), BoardPos{2, 3}, "its last cell"},
+      {Key::Click({6, 7}), BoardPos{3, 2}, "the left side of the first box"},
+      {Key::Click({5, 7}), BoardPos{3, 2}, "the top-left dot: the side below it is nearer"},
+      {Key::Click({7, 7}), BoardPos{3, 2}, "a dot between two sides: the upper one first"},
+      {Key::Click({6, 8}), BoardPos{3, 2}, "inside the box, beside its left side"},
+      {Key::Click({6, 11}), BoardPos{3, 4}, "inside the box, beside its right side"},
+      {ClickAt(6, 10, 0, 128), BoardPos{2, 3},
+       "the box's centre: top and bottom nearest, top first"},
+      {ClickAt(6, 10, 0, 200), BoardPos{4, 3}, "a little below the centre"},
+      {Key::Click({6, 10}), BoardPos{3, 4}, "right of the centre"},
+      {Key::Click({19, 71}), BoardPos{16, 27}, "the bottom-right line"},
+      {Key::Click({18, 72}), BoardPos{15, 28}, "the right side of the last box"},
+      {ClickAt(4, 5, 0, 0), BoardPos{3, 2}, "the click area's top-left corner"},
+      {ClickAt(20, 74, 255, 255), BoardPos{15, 28}, "its bottom-right corner"},
+      {Key::Click({4, 40}), BoardPos{2, 15}, "the empty row above the field"},
+      {Key::Click({20, 40}), BoardPos{16, 15}, "the empty row below it"},
+      {ClickAt(12, 4, 255, 128), std::nullopt, "left of the click area"},
+      {Key::Click({12, 75}), std::nullopt, "right of it"},
+      {Key::Click({3, 40}), std::nullopt, "the title box"},
+      {Key::Click({21, 40}), std::nullopt, "below the click area"},
+      {Key::Click({23, 20}), std::nullopt, "the status line"},
+      {Key::Click({25, 80}), std::nullopt, "the last cell"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(SlotAtScreenPos(c.cell), c.slot) << c.cell.row << "," << c.cell.col;
-  }
-  // Every cell of every slot leads back to it, and no other cell leads anywhere.
-  int slot_cells = 0;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) {
-      const std::optional<BoardPos> slot = SlotAtScreenPos({row, col});
-      if (!slot) continue;
-      ++slot_cells;
-      const ScreenPos at = SlotScreenPos(slot->row, slot->col);
-      EXPECT_EQ(at.row, row);
-      EXPECT_GE(col, at.col);
-      EXPECT_LT(col, at.col + SlotScreenWidth(slot->row));
+  for (const auto& c : cases) EXPECT_EQ(NearestSlot(c.click.point()), c.slot) << c.what;
+  // Every slot's own cells and centre lead to it.
+  ForEachLineSlot([](int r, int c) {
+    const ScreenPos at = SlotScreenPos(r, c);
+    for (int col = at.col; col < at.col + SlotScreenWidth(r); ++col) {
+      EXPECT_EQ(NearestSlot(Key::Click({at.row, col}).point()), (BoardPos{r, c}));
     }
-  }
-  EXPECT_EQ(slot_cells, 104 * 4 + 98);
+    EXPECT_EQ(NearestSlot(SlotCentre(r, c)), (BoardPos{r, c}));
+  });
 }
 
 struct ClickTest : ::testing::Test {
@@ -78,9 +87,9 @@ TEST_F(ClickTest, AClickSelectsASlotAndASecondClickDrawsIt) {
   EXPECT_EQ(rig.Text(5, 8, 4), "    ") << "the slot left behind shows it is empty";
 }
 
-TEST_F(ClickTest, ClicksBesideTheSlotsDoNothingAndADrawnSelectedSlotBeeps) {
-  rig.backend.Press({Key::Click({5, 7}), Key::Click({6, 9}), Key::Click({2, 10}),
-                     Key::Click({23, 30}), Key::Click({1, 1}), Key::Click({25, 80})});
+TEST_F(ClickTest, ClicksBesideTheFieldDoNothingAndADrawnSelectedSlotBeeps) {
+  rig.backend.Press({Key::Click({12, 4}), Key::Click({12, 75}), Key::Click({2, 10}),
+                     Key::Click({21, 30}), Key::Click({1, 1}), Key::Click({25, 80})});
   rig.backend.Press({keys::Enter, keys::Down, ClickOn(2, 3), ClickOn(2, 3), keys::Escape});
   PlayMatch(rig.program);
   EXPECT_EQ(s.Board[2][3], 1);

@@ -1,7 +1,7 @@
 // The game's web page in headless Chromium: real key presses, clicks and taps in, the screen
 // read back through window.stippelveld, tones through its log, screenshots checked for the
 // PC's colours. Usage: node browser_test.mjs --site build-web/site --out build-web/web-test
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -27,6 +27,11 @@ const RED = 'AA0000';
 const WHITE = 'FFFFFF';
 const BLACK = '000000';
 const GREY = 'AAAAAA';
+const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
+  '(KHTML, like Gecko) Chrome/130.0.0.0 Mobile Safari/537.36';
+// A phone's viewport of `width` x `height` CSS pixels at three device pixels to one, with touch.
+const phone = (width, height) =>
+  ({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
 
 // ---- Cases ----------------------------------------------------------------------------------
 
@@ -226,27 +231,27 @@ test('on-screen keys offer what the screen takes; the device keyboard types the 
   async (t) => {
     const page = await t.open();
     assertEqual(await barKeys(page), ['1', '2', '9'], 'keys at the menu');
-    await page.tap('#keys button[data-key="2"]');
+    await page.tap('button.key[data-key="2"]');
     await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
-    await waitFor(page, async () => (await barKeys(page)).join() === 'PgUp,PgDn,Esc',
+    await waitFor(page, async () => (await barKeys(page)).join() === 'Esc,PgDn,PgUp',
       'the instruction keys');
-    await page.tap('#keys button[data-key="Esc"]');
+    await page.tap('button.key[data-key="Esc"]');
     await waitForMenu(page);
-    await page.tap('#keys button[data-key="1"]');
-    await waitFor(page, async () => (await barKeys(page)).join() === 'J,N,Esc', 'J, N, Esc');
-    await page.tap('#keys button[data-key="N"]');
+    await page.tap('button.key[data-key="1"]');
+    await waitFor(page, async () => (await barKeys(page)).join() === 'Esc,J,N', 'J, N, Esc');
+    await page.tap('button.key[data-key="N"]');
     await waitFor(page, async () => (await barKeys(page)).includes('Typing'), 'the name keys');
-    await page.tap('#keys button[data-key="Typing"]');
+    await page.tap('button.key[data-key="Typing"]');
     const focused = await page.evaluate(() => document.activeElement.id);
     assertEqual(focused, 'typing', 'the device keyboard field has the focus');
     // As a phone's keyboard types: text arrives as input, not as key presses.
     await page.keyboard.sendCharacter('Zoë');
     await waitForText(page, 14, 46, 'Zoë');
-    await page.tap('#keys button[data-key="Back"]');
+    await page.tap('button.key[data-key="Back"]');
     await waitForText(page, 14, 46, 'Zo ');
     await page.keyboard.sendCharacter('é');
     await waitForText(page, 14, 46, 'Zoé');
-    await page.tap('#keys button[data-key="Enter"]');
+    await page.tap('button.key[data-key="Enter"]');
     await waitForText(page, 16, 20, 'Speler 2: ............... COMPUTER? (J/N)');
     const left = await page.evaluate(() => document.activeElement.id);
     assert(left !== 'typing', 'the device keyboard closes when the name is done');
@@ -334,8 +339,8 @@ test('choice 9 shows a closing screen from which the game starts again', async (
   await press(page, '9');
   await waitFor(page, async () => (await screen(page)).text.join('').includes('Tot ziens!'),
     'the closing screen');
-  assertEqual(await barKeys(page), ['Again'], 'the key offered on the closing screen');
-  await page.tap('#keys button[data-key="Again"]');
+  assertEqual(await barKeys(page), ['Enter'], 'the key offered on the closing screen');
+  await page.tap('button.key[data-key="Enter"]');
   await waitForMenu(page);
   await press(page, '9');
   await waitFor(page, async () => (await screen(page)).text.join('').includes('Tot ziens!'),
@@ -343,6 +348,418 @@ test('choice 9 shows a closing screen from which the game starts again', async (
   await tapCell(page, 12, 40);
   await waitForMenu(page);
 });
+
+// ---- Phones, the keyboard alone, screen readers, installing and playing off line ------------
+
+test('the screen keeps one place and size on every screen and fills a phone held either way',
+  async (t) => {
+    for (const viewport of [phone(844, 390), phone(390, 844), { width: 1280, height: 800 },
+      phone(667, 320), { width: 700, height: 900 }, { width: 480, height: 700 }]) {
+      const size = `${viewport.width}x${viewport.height}`;
+      const page = await t.open(viewport);
+      const box = () => page.evaluate(() =>
+        document.getElementById('screen').getBoundingClientRect().toJSON());
+      const first = await box();
+      const look = async (what) =>
+        assertEqual(await box(), first, `the screen's box at ${what}, ${size}`);
+      await press(page, '2');
+      await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
+      await look('the instructions');
+      await press(page, 'Escape', '1');
+      await waitForText(page, 14, 20, 'Speler 1: ............... COMPUTER? (J/N)');
+      await look('the question');
+      await press(page, 'n');
+      await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+      await look('the name field');
+      await page.keyboard.type('Ann');
+      await press(page, 'Enter');
+      await waitForText(page, 16, 20, 'Speler 2: ............... COMPUTER? (J/N)');
+      await press(page, 'j');
+      await waitForText(page, 20, 31, 'Kies het spelniveau');
+      await look('the level');
+      await press(page, '1');
+      await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+      await look('the board');
+      const layout = await page.evaluate(() => window.stippelveld.layout());
+      if (viewport.hasTouch) await checkThumbKeys(page, layout, first, size);
+      await press(page, 'Escape');
+      await waitForMenu(page);
+      await press(page, '9');
+      await waitFor(page, async () => (await screen(page)).text.join('').includes('Tot ziens!'),
+        'the closing screen');
+      await look('the closing screen');
+      // The rows' span: across the phone held upright, whose screen is turned.
+      const turned = layout === 'turned';
+      assertEqual(layout, viewport.hasTouch ? (viewport.height > viewport.width ? 'turned' : 'pads')
+        : 'bar', `the layout at ${size}`);
+      const span = turned ? first.width : first.height;
+      const across = turned ? viewport.width : viewport.height;
+      const cell = await page.evaluate(() => window.stippelveld.cellRect(1, 1));
+      console.log(`     ${size} (${layout}): rows span ${span.toFixed(1)} of ${across} px ` +
+        `(${((100 * span) / across).toFixed(1)}%), cells ` +
+        `${Math.min(cell.w, cell.h).toFixed(2)} x ${Math.max(cell.w, cell.h).toFixed(2)} px`);
+      if (['844x390', '390x844', '1280x800'].includes(size)) {
+        assert(span / across >= 0.85, `rows span ${span} of ${across} px at ${size}`);
+      }
+      await page.close();
+    }
+  });
+
+// The keys of the board on a touch screen: 48 px and more, off the screen, the arrows in a
+// cross in the left pad, Enter low in the right one, Escape far from both; all named.
+async function checkThumbKeys(page, layout, screenBox, size) {
+  const keys = await page.$$eval('button.key:not([hidden]), #mute', (buttons) =>
+    buttons.map((b) => ({
+      id: b.dataset.key || b.id, pad: b.parentElement.id, name: b.getAttribute('aria-label'),
+      rect: b.getBoundingClientRect().toJSON(),
+    })));
+  const width = await page.evaluate(() => window.innerWidth);
+  // Points as the player sees them: the turned app's own frame.
+  const local = (x, y) => (layout === 'turned' ? { x: y, y: width - x } : { x, y });
+  const at = {};
+  for (const k of keys) {
+    const c = local(k.rect.x + k.rect.width / 2, k.rect.y + k.rect.height / 2);
+    at[k.id] = { ...k, c };
+    if (k.id === 'mute') continue;
+    assert(Math.min(k.rect.width, k.rect.height) >= 48,
+      `${k.id} at ${size}: ${JSON.stringify(k.rect)}`);
+    const apart = k.rect.x >= screenBox.right || k.rect.x + k.rect.width <= screenBox.left ||
+      k.rect.y >= screenBox.bottom || k.rect.y + k.rect.height <= screenBox.top;
+    assert(apart, `${k.id} lies over the screen at ${size}`);
+  }
+  assertEqual(keys.map((k) => k.id).sort(), ['Down', 'Enter', 'Esc', 'Left', 'Right', 'Up', 'mute'],
+    `the keys of the board at ${size}`);
+  const { Left, Right, Up, Down, Enter, Esc } = at;
+  for (const k of [Left, Right, Up, Down, Esc]) assertEqual(k.pad, 'pad-left', `${k.id}'s pad`);
+  assertEqual(Enter.pad, 'pad-right', "Enter's pad");
+  // A cross: the two pairs share their middle, at right angles, as long as each other.
+  const mid = (a, b) => ({ x: (a.c.x + b.c.x) / 2, y: (a.c.y + b.c.y) / 2 });
+  assertClose(mid(Left, Right).x, mid(Up, Down).x, 1, 'the cross, across');
+  assertClose(mid(Left, Right).y, mid(Up, Down).y, 1, 'the cross, down');
+  assertClose(Left.c.y, Right.c.y, 1, 'left and right level');
+  assertClose(Up.c.x, Down.c.x, 1, 'up over down');
+  assert(Left.c.x < Right.c.x && Up.c.y < Down.c.y, 'the arrows point their way');
+  const screenMid = local(screenBox.x + screenBox.width / 2, screenBox.y + screenBox.height / 2);
+  assert(Enter.c.x > screenMid.x && Enter.c.y > screenMid.y, 'Enter right of the screen, low');
+  const distance = (a, b) => Math.hypot(a.c.x - b.c.x, a.c.y - b.c.y);
+  assert(distance(Esc, Enter) > 300, `Esc far from Enter: ${distance(Esc, Enter)}`);
+  for (const arrow of [Left, Up, Right, Down]) {
+    assert(distance(Esc, arrow) >= 60, `Esc apart from ${arrow.id}: ${distance(Esc, arrow)}`);
+  }
+  assertEqual([Left, Right, Up, Down, Esc, Enter, at.mute].map((k) => k.name),
+    ['pijl links', 'pijl rechts', 'pijl omhoog', 'pijl omlaag', 'Escape', 'Enter', 'Geluid uit'],
+    'the keys\' names');
+}
+
+test('200 random taps in the field each select the nearest slot, held either way', async (t) => {
+  for (const viewport of [phone(844, 390), phone(390, 844)]) {
+    const page = await t.open(viewport);
+    await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    const centres = await slotCentres(page);
+    const area = await clickArea(page);
+    let selected = '2,3';
+    let random = 16;
+    const next = () => {
+      random = (random * 1103515245 + 12345) % 2147483648;
+      return random / 2147483648;
+    };
+    let taps = 0;
+    while (taps < 200) {
+      // Whole pixels, as taps come, clear of the area's edges.
+      const inside = (from, to) =>
+        Math.floor(from) + 1 + Math.floor(next() * (Math.floor(to - from) - 2));
+      const x = inside(area.left, area.right);
+      const y = inside(area.top, area.bottom);
+      const ranked = centres.map((s) => ({ ...s, d: Math.hypot(s.x - x, s.y - y) }))
+        .sort((a, b) => a.d - b.d);
+      if (ranked[0].key === selected) continue;  // a tap there would draw the line
+      // Points as near to two slots as the page's rounding can tell may take either.
+      const near = ranked.filter((s) => s.d - ranked[0].d < 0.05 && s.key !== selected);
+      const heard = (await spoken(page)).length;
+      await page.touchscreen.tap(x, y);
+      const said = (await waitForSpoken(page, heard + 1, `the tap at (${x}, ${y}) at ` +
+        `${viewport.width}x${viewport.height}, nearest ${near.map((s) => s.words)}`))[heard];
+      const hit = near.find((s) => said === `${s.words}, leeg`);
+      assert(hit, `the tap at (${x}, ${y}) said "${said}", nearest ${near.map((s) => s.words)}`);
+      selected = hit.key;
+      ++taps;
+    }
+    await page.close();
+  }
+});
+
+test('a tap makes no flash: right after it the screen shows the palette\'s own colours',
+  async (t) => {
+    const page = await t.open(phone(844, 390));
+    await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    await tapCell(page, 6, 7);
+    const shot = await t.screenshot(page, 'tap-phone.png');
+    assertEqual(await shot.cellCentre(23, 30), RED, 'the bar right after the tap');
+    assertEqual(await shot.cellCentre(2, 30), GREY, 'the title box right after the tap');
+    assertEqual(await shot.cellCentre(10, 40), BLACK, 'the field right after the tap');
+  });
+
+test('Tab shows where the focus is and Enter acts there; a click on the screen gives the keys back',
+  async (t) => {
+    const page = await t.open();
+    await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    const focus = () => page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      return { id: e.id, width: parseFloat(style.outlineWidth), line: style.outlineStyle,
+        colour: style.outlineColor, offset: parseFloat(style.outlineOffset),
+        page: getComputedStyle(document.body).backgroundColor };
+    });
+    const checkRing = (f, what) => {
+      assert(f.line === 'solid' && f.width >= 2, `${what}: an outline of ${f.width} px ${f.line}`);
+      // With an offset the ring has the page's black on both sides.
+      assert(f.offset >= 1, `${what}: outline offset ${f.offset}`);
+      const ratio = contrast(f.colour, f.page);
+      assert(ratio >= 3, `${what}: contrast ${ratio.toFixed(2)} of ${f.colour} on ${f.page}`);
+    };
+    const start = await focus();
+    assertEqual(start.id, 'screen', 'the screen has the keys');
+    checkRing(start, 'the screen');
+    await press(page, 'Tab');
+    const onSwitch = await focus();
+    assertEqual(onSwitch.id, 'mute', 'Tab goes to the sound switch');
+    checkRing(onSwitch, 'the sound switch');
+    await press(page, 'Enter');
+    const pressed = () => page.$eval('#mute', (b) => b.getAttribute('aria-pressed'));
+    await waitFor(page, async () => (await pressed()) === 'true',
+      'Enter on the switch turns the sound off');
+    // A click on the screen gives the keys back: the next Enter draws the line below.
+    await clickCell(page, 2, 40);
+    assertEqual((await focus()).id, 'screen', 'the screen has the keys again');
+    await press(page, 'ArrowDown', 'Enter');
+    await waitForText(page, 23, 4, '(2) Bob.......: ');
+    const text = (await screen(page)).text;
+    assertEqual(cells(text, 5, 8, 4), '    ', 'the Enter on the switch drew nothing');
+    assertMatch(cells(text, 6, 7, 1), /[│║]/, 'the line the game\'s Enter drew');
+  });
+
+test('leaving in mid-match asks first, at the menu it does not; the closing screen takes any tap',
+  async (t) => {
+    const page = await t.open(phone(844, 390));
+    const dialogs = [];
+    page.on('dialog', (d) => {
+      dialogs.push(d.type());
+      d.dismiss().catch(() => {});
+    });
+    await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    await tapCell(page, 5, 9);
+    await waitForText(page, 23, 4, '(2) Bob.......: ');
+    await page.evaluate(() => { location.href = 'about:blank'; });
+    await waitFor(page, async () => dialogs.length > 0, 'the leave prompt');
+    assertEqual(dialogs, ['beforeunload'], 'the prompt');
+    await waitForText(page, 23, 4, '(2) Bob.......: Geef Uw keuze');
+    assertMatch(cells((await screen(page)).text, 5, 8, 4), /^(────|════)$/,
+      'the match goes on');
+    await press(page, 'Escape');
+    await waitForMenu(page);
+    await page.reload();  // no prompt at the menu: a prompt would hold the reload up
+    await waitForMenu(page);
+    assertEqual(dialogs, ['beforeunload'], 'prompts after leaving from the menu');
+    // The closing screen: a tap beside the screen (on the pads' empty black) starts afresh.
+    await press(page, '9');
+    await waitFor(page, async () => (await screen(page)).text.join('').includes('Tot ziens!'),
+      'the closing screen');
+    const screenBox = await page.evaluate(() =>
+      document.getElementById('screen').getBoundingClientRect().toJSON());
+    await page.touchscreen.tap(Math.round(screenBox.left / 2), Math.round(screenBox.bottom - 60));
+    await waitForMenu(page);
+  });
+
+test('the page is installable: a manifest with the icons, a favicon', async (t) => {
+  const page = await t.open();
+  const found = await page.evaluate(async () => {
+    const link = (rel) => document.querySelector(`link[rel="${rel}"]`);
+    const manifestUrl = new URL(link('manifest').href);
+    const manifest = await (await fetch(manifestUrl)).json();
+    const icons = [];
+    for (const icon of manifest.icons) {
+      const response = await fetch(new URL(icon.src, manifestUrl));
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      icons.push({ ...icon, status: response.status, bytes: [...bytes.slice(0, 32)] });
+    }
+    const favicon = await fetch(link('icon').href);
+    return { manifest, icons, favicon: favicon.status };
+  });
+  const m = found.manifest;
+  assertEqual([m.name, m.short_name, m.start_url, m.orientation], ['Stippelveld', 'Stippelveld',
+    './', 'landscape'], 'the manifest');
+  assert(['standalone', 'fullscreen'].includes(m.display), `display ${m.display}`);
+  const palette = ['#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500',
+    '#AAAAAA', '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55',
+    '#FFFFFF'];
+  for (const colour of [m.theme_color, m.background_color]) {
+    assert(palette.includes(colour.toUpperCase()), `a colour of the palette: ${colour}`);
+  }
+  const png = (icon) => {
+    const b = Buffer.from(icon.bytes);
+    return b.subarray(1, 4).toString() === 'PNG' ? [b.readUInt32BE(16), b.readUInt32BE(20)] : [];
+  };
+  const sizes = found.icons.filter((i) => i.type === 'image/png').map((i) => ({
+    purpose: i.purpose, sizes: i.sizes, real: png(i).join('x'), status: i.status,
+  }));
+  for (const want of [['any', '192x192'], ['any', '512x512'], ['maskable', '512x512']]) {
+    assert(sizes.some((s) => s.purpose === want[0] && s.sizes === want[1] && s.real === want[1] &&
+      s.status === 200), `an icon ${want}: ${JSON.stringify(sizes)}`);
+  }
+  assertEqual(found.favicon, 200, 'the favicon');
+});
+
+test('after the first visit the page plays off line; a new build is taken on the next start',
+  async (t) => {
+    // A copy of the site of its own, on a server of its own, to stop and to change.
+    const site = mkdtempSync(join(tmpdir(), 'stippelveld-site-'));
+    cpSync(SITE, site, { recursive: true });
+    let own = await serveFolder(site);
+    try {
+      const page = await t.open(phone(844, 390), { url: own.url, failedRequestsAllowed: true });
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const kept = await page.evaluate(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        return (await cache.keys()).map((r) => new URL(r.url).pathname);
+      });
+      for (const file of ['/', '/index.html', '/stippelveld.wasm', '/stippelveld.js', '/page.js']) {
+        assert(kept.includes(file), `${file} in the cache: ${kept}`);
+      }
+      await own.close();
+      await page.reload();
+      await waitForMenu(page);
+      await press(page, '1');
+      await waitForText(page, 14, 20, 'Speler 1: ............... COMPUTER? (J/N)');
+
+      // A new build on the same address: found while the page plays, taken only on a start.
+      const port = new URL(own.url).port;
+      const sw = join(site, 'sw.js');
+      writeFileSync(sw, readFileSync(sw, 'utf8').replace(/const VERSION = '[^']*'/,
+        "const VERSION = 'test-new-build'"));
+      writeFileSync(join(site, 'index.html'), readFileSync(join(site, 'index.html'), 'utf8')
+        .replace('<title>Stippelveld</title>', '<title>Stippelveld, nieuw</title>'));
+      own = await serveFolder(site, Number(port));
+      await press(page, 'n');
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await waitFor(page, () => page.evaluate(async () =>
+        Boolean((await navigator.serviceWorker.getRegistration()).waiting)),
+      'the new build waiting');
+      await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+      assertEqual(await page.title(), 'Stippelveld', 'the old build plays on');
+      await page.reload();
+      await waitFor(page, async () => (await page.title()) === 'Stippelveld, nieuw',
+        'the new build after the next start');
+      await waitForMenu(page);
+    } finally {
+      await own.close();
+      rmSync(site, { recursive: true, force: true });
+    }
+  });
+
+test('the live region says the line drawn, the boxes and the scores, and the turn', async (t) => {
+  const page = await t.open();
+  await press(page, '1');
+  await waitFor(page, async () => (await spokenRegion(page)).includes('Speler 1: COMPUTER? (J/N)'),
+    'the question in the live region');
+  await press(page, 'n');
+  await page.keyboard.type('Ann');
+  await press(page, 'Enter', 'n');
+  await page.keyboard.type('Bob');
+  await press(page, 'Enter');
+  await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  await waitFor(page, async () => (await spokenRegion(page)).includes(
+    '(1) Ann: Geef Uw keuze. rij 1, horizontaal, tussen stip 1 en 2, leeg'), 'Ann\'s turn');
+  await press(page, 'Enter');
+  await waitFor(page, async () => (await spokenRegion(page)).includes(
+    'Lijn getrokken: rij 1, horizontaal, tussen stip 1 en 2.'), 'the line drawn');
+  await press(page, 'ArrowDown');
+  await waitFor(page, async () => (await spokenRegion(page)).endsWith(
+    'kolom 1, verticaal, tussen stip 1 en 2, leeg'), 'the cursor\'s place');
+  const region = await page.$eval('#spoken', (e) => ({ live: e.getAttribute('aria-live'),
+    shown: e.getBoundingClientRect().width }));
+  assertEqual(region.live, 'polite', 'a live region');
+  assert(region.shown <= 1, 'read out, not shown');
+});
+
+test('a whole match of two people by taps on a phone, held either way', async (t) => {
+  for (const [viewport, name] of [[phone(844, 390), 'sideways'], [phone(390, 844), 'upright']]) {
+    const page = await t.open(viewport);
+    await page.tap('button.key[data-key="1"]');
+    for (const player of ['Ann', 'Bob']) {
+      await waitFor(page, async () => (await barKeys(page)).includes('N'), 'the question');
+      await page.tap('button.key[data-key="N"]');
+      await waitFor(page, async () => (await barKeys(page)).includes('Typing'), 'the name keys');
+      await page.tap('button.key[data-key="Typing"]');
+      await page.keyboard.sendCharacter(player);
+      await waitFor(page, async () => (await screen(page)).text.join('').includes(player), player);
+      await page.tap('button.key[data-key="Enter"]');
+    }
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    const centres = await slotCentres(page);
+    // Every other slot first, then the rest: boxes close late, in runs.
+    const order = [...centres.filter((s, i) => i % 2 === 0), ...centres.filter((s, i) => i % 2)];
+    for (const [n, slot] of order.entries()) {
+      const heard = (await spoken(page)).length;
+      const x = Math.round(slot.x);
+      const y = Math.round(slot.y);
+      await page.touchscreen.tap(x, y);
+      const drawn = `Lijn getrokken: ${slot.words}.`;
+      const first = (await waitForSpoken(page, heard + 1))[heard];
+      if (!first.startsWith(drawn)) {
+        assertEqual(first, `${slot.words}, leeg`, 'the first tap selects');
+        await page.touchscreen.tap(x, y);
+      }
+      await waitFor(page, async () => (await spoken(page)).slice(heard).some((s) =>
+        s.startsWith(drawn)), `line ${n + 1}: ${slot.words}`);
+      if (n === 100) await t.screenshot(page, `match-${name}-half.png`);
+    }
+    await waitForText(page, 23, 4, 'Winnaar:');
+    const { text } = await screen(page);
+    const score = (col) => Number(cells(text, 23, col, 2));
+    assertEqual(score(57) + score(75), 91, 'all boxes scored');
+    const winner = score(57) > score(75) ? '(1) Ann' : '(2) Bob';
+    const [high, low] = [score(57), score(75)].sort((a, b) => b - a);
+    await waitFor(page, async () => (await spokenRegion(page)).endsWith(
+      `Winnaar: ${winner}, ${high} tegen ${low} (Druk op ESCAPE)`), 'the winner in the live region');
+    await t.screenshot(page, `match-${name}-end.png`);
+    await page.tap('button.key[data-key="Esc"]');
+    await waitForMenu(page);
+    await page.close();
+  }
+});
+
+test('under reduced motion nothing blinks: the selected slot and blinking text stay shown',
+  async (t) => {
+    const page = await t.open({ width: 1280, height: 800 }, { reducedMotion: true });
+    await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    const looks = new Set();
+    const end = Date.now() + 1500;
+    while (Date.now() < end) {
+      looks.add(cells((await screen(page)).text, 5, 8, 4));
+      await new Promise((ok) => setTimeout(ok, 20));
+    }
+    assertEqual([...looks], ['════'], 'the selected slot for 1.5 s');
+    // Text with the blink bit, as the winner line's "(Druk op ESCAPE)": shown throughout.
+    await page.evaluate(() => {
+      const { text, attr } = window.stippelveld.screen();
+      const cells = new Uint8Array(4000);
+      for (let row = 0; row < 25; ++row) {
+        for (let col = 0; col < 80; ++col) {
+          cells[(row * 80 + col) * 2] = window.stippelveldCp437.byteOf(text[row][col]) || 32;
+          cells[(row * 80 + col) * 2 + 1] = attr[row][col];
+        }
+      }
+      cells[(22 * 80 + 39) * 2] = 88;
+      cells[(22 * 80 + 39) * 2 + 1] = 0x80 | 0x4f;
+      globalThis.stippelveldPage.present(cells, 1, 1, false);
+    });
+    assertEqual(await watchCell(page, 23, 40, 1500), [true], 'a blinking cell for 1.5 s');
+  });
 
 // ---- Helpers ----------------------------------------------------------------------------------
 
@@ -352,6 +769,69 @@ async function screen(page) {
 
 async function tones(page) {
   return page.evaluate(() => window.stippelveld.tones());
+}
+
+async function spoken(page) {
+  return page.evaluate(() => window.stippelveld.spoken());
+}
+
+// The live region's text as a screen reader finds it.
+async function spokenRegion(page) {
+  return page.$eval('#spoken', (e) => [...e.children].map((p) => p.textContent).join('\n'));
+}
+
+async function waitForSpoken(page, count, after = '') {
+  await waitFor(page, async () => (await spoken(page)).length >= count,
+    `${count} sentences said ${after}`);
+  return spoken(page);
+}
+
+// Every line slot with the CSS-pixel centre of its cells on the page (turned with the
+// screen), its board position as a key "row,col" and its words in the live region.
+async function slotCentres(page) {
+  const slots = [];
+  for (let r = 2; r <= 16; ++r) {
+    for (let c = r % 2 === 0 ? 3 : 2; c <= (r % 2 === 0 ? 27 : 28); c += 2) {
+      const row = r + 3;
+      const col = r % 2 === 0 ? Math.floor((5 * c + 1) / 2) : Math.floor((5 * c) / 2) + 2;
+      const width = r % 2 === 0 ? 4 : 1;
+      const words = r % 2 === 0
+        ? `rij ${r / 2}, horizontaal, tussen stip ${(c - 1) / 2} en ${(c + 1) / 2}`
+        : `kolom ${c / 2}, verticaal, tussen stip ${(r - 1) / 2} en ${(r + 1) / 2}`;
+      slots.push({ key: `${r},${c}`, row, col, width, words });
+    }
+  }
+  const rects = await page.evaluate((list) => list.map((s) => [window.stippelveld.cellRect(s.row,
+    s.col), window.stippelveld.cellRect(s.row, s.col + s.width - 1)]), slots);
+  return slots.map((s, i) => {
+    const [a, b] = rects[i];
+    const left = Math.min(a.x, b.x);
+    const right = Math.max(a.x + a.w, b.x + b.w);
+    const top = Math.min(a.y, b.y);
+    const bottom = Math.max(a.y + a.h, b.y + b.h);
+    return { ...s, x: (left + right) / 2, y: (top + bottom) / 2 };
+  });
+}
+
+// The page rectangle in which a tap takes a slot: rows 4-20, columns 5-74.
+async function clickArea(page) {
+  const [a, b] = await page.evaluate(() => [window.stippelveld.cellRect(4, 5),
+    window.stippelveld.cellRect(20, 74)]);
+  return { left: Math.min(a.x, b.x), right: Math.max(a.x + a.w, b.x + b.w),
+    top: Math.min(a.y, b.y), bottom: Math.max(a.y + a.h, b.y + b.h) };
+}
+
+// The contrast ratio of two CSS colours "rgb(r, g, b)".
+function contrast(a, b) {
+  const luminance = (css) => {
+    const [r, g, bl] = css.match(/[\d.]+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
 }
 
 // `len` characters of a row from a column (both from 1).
@@ -396,8 +876,10 @@ async function clickCell(page, row, col) {
   await page.mouse.click(r.x + r.w / 2, r.y + r.h / 2);
 }
 
+// The on-screen keys shown, by their ids, sorted.
 async function barKeys(page) {
-  return page.$$eval('#keys button', (buttons) => buttons.map((b) => b.dataset.key));
+  return page.$$eval('button.key:not([hidden])',
+    (buttons) => buttons.map((b) => b.dataset.key).sort());
 }
 
 // Polls `check` until it holds; fails after TIMEOUT_MS with `what`.
@@ -506,12 +988,21 @@ async function main() {
       const context = await browser.createBrowserContext();
       const errors = [];
       const t = {
-        async open(viewport = { width: 1280, height: 800 }) {
+        // A page at `url` (the test server's site by default) in the viewport, a phone's
+        // (phone()) with touch emulated; `reducedMotion` asks for reduced motion.
+        async open(viewport = { width: 1280, height: 800 },
+          { url = server.url, reducedMotion = false, failedRequestsAllowed = false } = {}) {
           const page = await context.newPage();
           page.on('pageerror', (err) => errors.push(err.message));
-          page.on('requestfailed', (req) => errors.push(`request failed: ${req.url()}`));
-          await page.setViewport(viewport);
-          await page.goto(server.url);
+          page.on('requestfailed', (req) => {
+            if (!failedRequestsAllowed) errors.push(`request failed: ${req.url()}`);
+          });
+          if (viewport.hasTouch) await page.emulate({ viewport, userAgent: PHONE_AGENT });
+          else await page.setViewport(viewport);
+          if (reducedMotion) {
+            await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+          }
+          await page.goto(url);
           await waitForMenu(page);
           return page;
         },

@@ -13,10 +13,13 @@ const TYPES = {
   '.woff': 'font/woff',
   '.txt': 'text/plain; charset=utf-8',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Starts serving `root`; resolves to { url, close(), requests } once it listens.
-export async function serveFolder(root) {
+// Starts serving `root` (on `port`, or a free one); resolves to { url, close(), requests }
+// once it listens.
+export async function serveFolder(root, port = 0) {
   const base = resolve(root);
   const requests = [];
   const server = createServer(async (req, res) => {
@@ -53,12 +56,15 @@ export async function serveFolder(root) {
   });
   await new Promise((ok, fail) => {
     server.once('error', fail);
-    server.listen(0, '127.0.0.1', ok);
+    server.listen(port, '127.0.0.1', ok);
   });
-  const { port } = server.address();
   return {
-    url: `http://127.0.0.1:${port}/`,
+    url: `http://127.0.0.1:${server.address().port}/`,
     requests,
-    close: () => new Promise((ok) => server.close(ok)),
+    // Stops serving: open connections are cut, so that the page is off line at once.
+    close: () => new Promise((ok) => {
+      server.close(ok);
+      server.closeAllConnections();
+    }),
   };
 }

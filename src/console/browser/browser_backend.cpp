@@ -26,13 +26,18 @@ EM_JS(void, stip_page_tone, (double hz, double seconds), { stippelveldPage.tone(
 EM_JS(void, stip_page_pointer_wanted, (int wanted), {
   stippelveldPage.setPointerWanted(wanted !== 0);
 });
+EM_JS(void, stip_page_say, (const std::uint8_t* text, int length), {
+  stippelveldPage.say(HEAPU8.slice(text, text + length));
+});
+EM_JS(int, stip_page_steady, (), { return stippelveldPage.steady() ? 1 : 0; });
 // clang-format on
 
 namespace stip {
 namespace {
 
-// The page's input codes: -1 nothing; kind in bits 16 and up, then the key's code, or the
-// cell's row and column for a click.
+// The page's input codes: -1 nothing; the kind in bits 28 and up, then the key's code, or
+// for a click the point in 256ths of a cell: x in bits 0-14, y in bits 15-27.
+constexpr int kInputKindShift = 28;
 constexpr int kInputChar = 0;
 constexpr int kInputExtended = 1;
 constexpr int kInputClick = 2;
@@ -65,15 +70,21 @@ std::optional<Key> BrowserBackend::ReadKey() {
   for (;;) {
     const int input = stip_page_read_input();
     if (input < 0) return std::nullopt;
-    const int kind = input >> 16;
+    const int kind = input >> kInputKindShift;
     const auto code = static_cast<std::uint8_t>(input & 0xFF);
     switch (kind) {
       case kInputChar:
         return Key::Char(code);
       case kInputExtended:
         return Key::Extended(code);
-      case kInputClick:
-        return Key::Click(ScreenPos{(input >> 8) & 0xFF, input & 0xFF});
+      case kInputClick: {
+        const int x = input & 0x7FFF;
+        const int y = (input >> 15) & 0x1FFF;
+        const ScreenPos cell{y / 256 + 1, x / 256 + 1};
+        if (cell.row > kScreenRows || cell.col > kScreenCols) break;
+        return Key::Click(cell, static_cast<std::uint8_t>(x % 256),
+                          static_cast<std::uint8_t>(y % 256));
+      }
       case kInputUnknown:
         return keys::Unknown;
       default:
@@ -96,6 +107,13 @@ double BrowserBackend::MonotonicSeconds() { return emscripten_get_now() / 1000.0
 double BrowserBackend::SecondsSinceMidnight() { return stip_page_seconds_since_midnight(); }
 
 void BrowserBackend::SetPointerWanted(bool wanted) { stip_page_pointer_wanted(wanted ? 1 : 0); }
+
+void BrowserBackend::Say(std::string_view cp437) {
+  stip_page_say(reinterpret_cast<const std::uint8_t*>(cp437.data()),
+                static_cast<int>(cp437.size()));
+}
+
+bool BrowserBackend::SteadyScreen() const { return stip_page_steady() != 0; }
 
 void BrowserBackend::QueueTone(double hz, double ticks) {
   stip_page_tone(hz, ticks / kTicksPerSecond);

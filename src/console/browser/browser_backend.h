@@ -28,6 +28,10 @@ class BrowserBackend : public Backend {
   bool HasColour() const override { return true; }
   // Tells the page whether clicks and taps on the screen go to the game.
   void SetPointerWanted(bool wanted) override;
+  // Hands the sentence to the page's live region, which screen readers read out.
+  void Say(std::string_view cp437) override;
+  // True while the browser asks for reduced motion.
+  bool SteadyScreen() const override;
 };
 
 }  // namespace stip

@@ -47,6 +47,10 @@ class VirtualBackend : public Backend {
   void SetHasColour(bool colour) { has_colour_ = colour; }
   // Whether the program asks for clicks now (Console::SetPointerWanted).
   bool pointer_wanted() const { return pointer_wanted_; }
+  // The sentences handed to the screen reader (Console::Say), in order.
+  const std::vector<std::string>& said() const { return said_; }
+  // Makes the device ask for a screen without blinking (Console::SteadyScreen).
+  void SetSteadyScreen(bool steady) { steady_ = steady; }
   // Keys still waiting in the buffer or the script.
   std::size_t PendingKeys() const { return buffer_.size() + script_.size() + timed_.size(); }
   const std::vector<RecordedTone>& tones() const { return tones_; }
@@ -65,6 +69,8 @@ class VirtualBackend : public Backend {
   void QueueTone(double hz, double ticks) override;
   bool HasColour() const override { return has_colour_; }
   void SetPointerWanted(bool wanted) override { pointer_wanted_ = wanted; }
+  void Say(std::string_view cp437) override { said_.emplace_back(cp437); }
+  bool SteadyScreen() const override { return steady_; }
 
  private:
   struct Scripted {
@@ -84,6 +90,8 @@ class VirtualBackend : public Backend {
   double end_after_idle_ = 1.0;
   bool has_colour_ = true;
   bool pointer_wanted_ = false;
+  bool steady_ = false;
+  std::vector<std::string> said_;
   std::deque<Key> buffer_;
   std::deque<Scripted> script_;
   std::vector<Timed> timed_;

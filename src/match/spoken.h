@@ -1,0 +1,25 @@
+// The match in words, for a screen reader (Console::Say): the selected slot, a drawn line,
+// boxes won and the scores, whose turn it is, the winner.
+#pragma once
+#include <string>
+
+#include "model/program.h"
+
+namespace stip {
+
+// A line slot by its dots, counted from the top left from 1: "rij 3, horizontaal, tussen
+// stip 4 en 5" on dot row 3, or "kolom 2, verticaal, tussen stip 1 en 2" in dot column 2.
+std::string SlotInWords(BoardPos slot);
+
+// Says where the selected slot is now and whether its line is drawn.
+void SayCursor(Program& p);
+// Says whose turn begins, as the turn line does, with the selected slot on a human's turn.
+void SayTurn(Program& p);
+// Says that the computer has chosen its line.
+void SayComputerChose(Program& p);
+// Says the line just placed at the cursor, and the boxes it won (`boxes`) with the scores.
+void SayLinePlaced(Program& p, int boxes);
+// Says the winner line.
+void SayWinner(Program& p);
+
+}  // namespace stip

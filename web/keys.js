@@ -1,0 +1,87 @@
+// The page's on-screen keys: one fixed set of buttons, each in its own place, of which every
+// screen shows those it takes. Nothing moves when the screen changes: a key a screen does not
+// take is hidden and keeps its place. The page (page.js) hands each press to the game.
+(function () {
+  'use strict';
+
+  // Each key: its label (a symbol is drawn larger), its name for screen readers, and where it
+  // sits: the pad and the place in the pad's grid.
+  const KEYS = {
+    Esc: { label: 'Esc', name: 'Escape', pad: 'left', area: 'esc' },
+    Home: { label: 'Home', name: 'Home', pad: 'left', area: 'home' },
+    Up: { label: '↑', name: 'pijl omhoog', pad: 'left', area: 'up' },
+    PgUp: { label: 'PgUp', name: 'vorige pagina', pad: 'left', area: 'pgup' },
+    Left: { label: '←', name: 'pijl links', pad: 'left', area: 'left' },
+    Right: { label: '→', name: 'pijl rechts', pad: 'left', area: 'right' },
+    End: { label: 'End', name: 'End', pad: 'left', area: 'end' },
+    Down: { label: '↓', name: 'pijl omlaag', pad: 'left', area: 'down' },
+    PgDn: { label: 'PgDn', name: 'volgende pagina', pad: 'left', area: 'pgdn' },
+    // The right pad's places a to d each hold the one key of a screen that goes there.
+    1: { label: '1', name: '1', pad: 'right', area: 'a' },
+    J: { label: 'J', name: 'J, ja', pad: 'right', area: 'a' },
+    Typing: { label: '⌨', name: 'toetsenbord', pad: 'right', area: 'a', symbol: true },
+    2: { label: '2', name: '2', pad: 'right', area: 'b' },
+    N: { label: 'N', name: 'N, nee', pad: 'right', area: 'b' },
+    Back: { label: '⌫', name: 'Backspace', pad: 'right', area: 'b', symbol: true },
+    9: { label: '9', name: '9', pad: 'right', area: 'c' },
+    Ins: { label: 'Ins', name: 'Insert', pad: 'right', area: 'c' },
+    Del: { label: 'Del', name: 'Delete', pad: 'right', area: 'd' },
+    Enter: { label: 'Enter', name: 'Enter', pad: 'right', area: 'enter' },
+  };
+  // The desktop row: Escape first, far from Enter, which comes last.
+  const ROW_ORDER = ['Esc', 'Left', 'Up', 'Down', 'Right', 'Home', 'End', 'PgUp', 'PgDn', '1',
+    '2', '9', 'J', 'N', 'Typing', 'Back', 'Ins', 'Del', 'Enter'];
+
+  // The screens the page knows by their text, and the keys each takes.
+  const SCREENS = [
+    { name: 'closing', test: (t) => t.includes('Tot ziens!'), keys: ['Enter'] },
+    { name: 'winner', test: (t) => t.includes('(Druk op ESCAPE)'), keys: ['Esc'] },
+    { name: 'instructions', test: (t) => t.includes('INSTRUKTIES STIPPELVELD'),
+      keys: ['PgUp', 'PgDn', 'Esc'] },
+    { name: 'name', test: (t, cursorVisible) => cursorVisible,
+      keys: ['Typing', 'Left', 'Right', 'Home', 'End', 'Ins', 'Del', 'Back', 'Enter', 'Esc'] },
+    { name: 'question', test: (t) => t.includes('COMPUTER? (J/N)'), keys: ['J', 'N', 'Esc'] },
+    { name: 'level', test: (t) => t.includes('Kies het spelniveau'), keys: ['1', '2', 'Esc'] },
+    { name: 'menu', test: (t) => t.includes('Kies een mogelijkheid'), keys: ['1', '2', '9'] },
+    { name: 'match', test: (t) => t.includes('STIPPELVELD   │'),
+      keys: ['Left', 'Up', 'Down', 'Right', 'Enter', 'Esc'] },
+  ];
+
+  const buttons = new Map();
+
+  // Makes every key once; `press(id)` is called with the key's id when it is pressed.
+  function build(press) {
+    for (const [id, key] of Object.entries(KEYS)) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.tabIndex = -1;
+      button.className = key.symbol ? 'key symbol' : 'key';
+      button.textContent = key.label;
+      button.dataset.key = id;
+      button.setAttribute('aria-label', key.name);
+      button.style.gridArea = key.area;
+      button.style.order = String(ROW_ORDER.indexOf(id));
+      button.hidden = true;
+      // Never take the focus from the game (or from the device keyboard's field).
+      button.addEventListener('mousedown', (e) => e.preventDefault());
+      button.addEventListener('click', () => press(id));
+      document.getElementById(key.pad === 'left' ? 'pad-left' : 'pad-right').append(button);
+      buttons.set(id, button);
+    }
+  }
+
+  // The screen shown by the text of its rows (and whether the text cursor shows), or ''.
+  function screenOf(text, cursorVisible) {
+    const screen = SCREENS.find((s) => s.test(text, cursorVisible));
+    return screen ? screen.name : '';
+  }
+
+  // Shows the keys the screen `name` takes and hides the others.
+  function show(name) {
+    const screen = SCREENS.find((s) => s.name === name);
+    const wanted = new Set(screen ? screen.keys : []);
+    for (const [id, button] of buttons) button.hidden = !wanted.has(id);
+  }
+
+  globalThis.stippelveldKeys = { build, screenOf, show };
+})();
