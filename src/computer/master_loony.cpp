@@ -1,0 +1,225 @@
+#include "computer/master_loony.h"
+
+#include <algorithm>
+#include <array>
+
+namespace stip::master {
+namespace {
+
+bool Before(const Piece& a, const Piece& b) {
+  return a.loop != b.loop ? a.loop < b.loop : a.boxes < b.boxes;
+}
+
+// What the other player makes of a piece just opened, before the rest: take all of it and
+// open the next piece (rest_value is then the taker's), or (a chain of three or more, a
+// loop) take all but two or four and leave the opener to open the next one.
+int AnswerValue(const Piece& piece, int rest_value) {
+  const int n = piece.boxes;
+  const int take_all = n + rest_value;
+  if (piece.loop) return std::max(take_all, n - 8 - rest_value);
+  if (n >= 3) return std::max(take_all, n - 4 - rest_value);
+  return take_all;  // one box, or two opened in the middle
+}
+
+}  // namespace
+
+int LoonyValues::Solve(const std::vector<Piece>& sorted) {
+  if (sorted.empty()) return 0;
+  std::string key;
+  key.reserve(sorted.size());
+  for (const Piece& p : sorted) key.push_back(static_cast<char>(p.boxes * 2 + (p.loop ? 1 : 0)));
+  if (const auto it = memo_.find(key); it != memo_.end()) return it->second;
+  int best = -1000;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (i > 0 && sorted[i].loop == sorted[i - 1].loop && sorted[i].boxes == sorted[i - 1].boxes)
+      continue;
+    std::vector<Piece> rest = sorted;
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+    best = std::max(best, -AnswerValue(sorted[i], Solve(rest)));
+  }
+  memo_.emplace(std::move(key), best);
+  return best;
+}
+
+int LoonyValues::Value(std::vector<Piece> pieces) {
+  std::sort(pieces.begin(), pieces.end(), Before);
+  if (pieces.size() <= kExactPieces) return Solve(pieces);
+  return OrderedValue(pieces);
+}
+
+int LoonyValues::OrderedValue(std::vector<Piece> pieces) {
+  // Short chains first, then loops, then the long chains, each kind smallest first.
+  const auto rank = [](const Piece& p) { return p.loop ? 1 : p.boxes <= 2 ? 0 : 2; };
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [&](const Piece& a, const Piece& b) { return rank(a) < rank(b); });
+  int v = 0;
+  for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) v = -AnswerValue(*it, v);
+  return v;
+}
+
+int LoonyValues::OpeningValue(const std::vector<Piece>& pieces, std::size_t i) {
+  std::vector<Piece> rest = pieces;
+  rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+  return -AnswerValue(pieces[i], Value(std::move(rest)));
+}
+
+std::vector<Piece> LoonyValues::PiecesOf(const Position& p, std::vector<Component>* components) {
+  const Geometry& g = TheGeometry();
+  std::vector<Component> found = Components(p);
+  std::vector<Piece> pieces;
+  for (const Component& c : found) pieces.push_back({c.loop, c.boxes});
+  // Each junction box joins the longest chain that ends at it.
+  for (int b = 0; b < kBoxes; ++b) {
+    if (p.sides[b] >= 2) continue;
+    int longest = -1;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const Component& c = found[i];
+      if (c.loop || c.lines.empty()) continue;
+      for (const int end : {c.lines.front(), c.lines.back()}) {
+        if ((g.boxes_of[end][0] == b || g.boxes_of[end][1] == b) &&
+            (longest < 0 || pieces[i].boxes > pieces[static_cast<std::size_t>(longest)].boxes))
+          longest = static_cast<int>(i);
+      }
+    }
+    if (longest >= 0)
+      ++pieces[static_cast<std::size_t>(longest)].boxes;
+    else
+      pieces.push_back({false, 1});
+  }
+  if (components != nullptr) *components = std::move(found);
+  return pieces;
+}
+
+int LoonyValues::PositionValue(const Position& p) {
+  const std::optional<int> v = StructureValue(StructureOf(p, nullptr, nullptr, nullptr), 4000);
+  return v ? *v : Value(PiecesOf(p));
+}
+
+Structure LoonyValues::StructureOf(const Position& p, std::vector<Component>* components,
+                                   std::vector<int>* edge_of, std::vector<int>* loop_of) {
+  const Geometry& g = TheGeometry();
+  Structure s;
+  s.degree.assign(kBoxes, 0);
+  for (int b = 0; b < kBoxes; ++b) s.degree[b] = p.sides[b] < 2 ? 4 - p.sides[b] : 0;
+  std::vector<Component> found = Components(p);
+  // The end of a chain at its outer line: the junction or -1.
+  const auto end_of = [&](int line) {
+    for (const int b : g.boxes_of[line]) {
+      if (b != kNoBox && p.sides[b] < 2) return b;
+    }
+    return -1;
+  };
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const Component& c = found[i];
+    if (c.loop) {
+      s.loops.push_back(c.boxes);
+      if (loop_of != nullptr) loop_of->push_back(static_cast<int>(i));
+    } else {
+      s.edges.push_back({end_of(c.lines.front()), end_of(c.lines.back()), c.boxes});
+      if (edge_of != nullptr) edge_of->push_back(static_cast<int>(i));
+    }
+  }
+  if (components != nullptr) *components = std::move(found);
+  return s;
+}
+
+Structure LoonyValues::Without(const Structure& s, std::size_t i, bool loop) {
+  Structure t = s;
+  if (loop) {
+    t.loops.erase(t.loops.begin() + static_cast<std::ptrdiff_t>(i));
+    return t;
+  }
+  const Structure::Edge e = t.edges[i];
+  t.edges.erase(t.edges.begin() + static_cast<std::ptrdiff_t>(i));
+  std::vector<int> touched;
+  for (const int j : {e.a, e.b}) {
+    if (j < 0) continue;
+    --t.degree[static_cast<std::size_t>(j)];
+    touched.push_back(j);
+  }
+  for (const int j : touched) {
+    int& d = t.degree[static_cast<std::size_t>(j)];
+    if (d > 2 || d <= 0) continue;
+    // The junction's remaining chains, by index, an edge twice when both its ends are here.
+    std::vector<std::size_t> at;
+    for (std::size_t k = 0; k < t.edges.size(); ++k) {
+      if (t.edges[k].a == j) at.push_back(k);
+      if (t.edges[k].b == j) at.push_back(k);
+    }
+    d = 0;
+    if (at.size() == 2 && at[0] == at[1]) {
+      t.loops.push_back(t.edges[at[0]].boxes + 1);
+      t.edges.erase(t.edges.begin() + static_cast<std::ptrdiff_t>(at[0]));
+    } else if (at.size() == 2) {
+      Structure::Edge& x = t.edges[at[0]];
+      const Structure::Edge y = t.edges[at[1]];
+      const int x_far = x.a == j ? x.b : x.a;
+      const int y_far = y.a == j ? y.b : y.a;
+      x = {x_far, y_far, x.boxes + y.boxes + 1};
+      t.edges.erase(t.edges.begin() + static_cast<std::ptrdiff_t>(at[1]));
+    } else if (at.size() == 1) {
+      // A junction left with one side is taken with its chain: the chain grows by one.
+      Structure::Edge& x = t.edges[at[0]];
+      if (x.a == j) x.a = -1;
+      if (x.b == j) x.b = -1;
+      ++x.boxes;
+    }
+  }
+  return t;
+}
+
+int LoonyValues::SolveStructure(const Structure& s) {
+  if (s.edges.empty() && s.loops.empty()) return 0;
+  if (++structure_nodes_ > structure_budget_) {
+    structure_out_ = true;
+    return 0;
+  }
+  std::vector<std::array<int, 3>> edges;
+  for (const Structure::Edge& e : s.edges) {
+    edges.push_back({std::min(e.a, e.b), std::max(e.a, e.b), e.boxes});
+  }
+  std::sort(edges.begin(), edges.end());
+  std::vector<int> loops = s.loops;
+  std::sort(loops.begin(), loops.end());
+  std::string key;
+  for (const auto& e : edges) {
+    for (const int x : e) key.append(std::to_string(x)).push_back(',');
+    key.push_back(';');
+  }
+  key.push_back('|');
+  for (const int l : loops) key.append(std::to_string(l)).push_back(',');
+  if (const auto it = structures_.find(key); it != structures_.end()) return it->second;
+  int best = -1000;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool loop = pass == 1;
+    const std::size_t n = loop ? s.loops.size() : s.edges.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Piece piece{loop, loop ? s.loops[i] : s.edges[i].boxes};
+      best = std::max(best, -AnswerValue(piece, SolveStructure(Without(s, i, loop))));
+      if (structure_out_) return 0;
+    }
+  }
+  structures_.emplace(std::move(key), best);
+  return best;
+}
+
+std::optional<int> LoonyValues::StructureValue(const Structure& s, long budget) {
+  structure_nodes_ = 0;
+  structure_budget_ = budget;
+  structure_out_ = false;
+  const int v = SolveStructure(s);
+  if (structure_out_) return std::nullopt;
+  return v;
+}
+
+std::optional<int> LoonyValues::OpeningValue(const Structure& s, std::size_t i, bool loop,
+                                             long budget) {
+  const Piece piece{loop, loop ? s.loops[i] : s.edges[i].boxes};
+  const std::optional<int> rest = StructureValue(Without(s, i, loop), budget);
+  if (!rest) return std::nullopt;
+  return -AnswerValue(piece, *rest);
+}
+
+int LoonyValues::QuickValue(const Position& p) { return OrderedValue(PiecesOf(p)); }
+
+}  // namespace stip::master

@@ -1,0 +1,78 @@
+// Values of loony endgames: positions in which every line gives boxes away, made of chains
+// and loops that the player to move must open one after another while the other player
+// either takes everything or keeps control by leaving the last two boxes of a chain (four of
+// a loop). The values of such endgames of separate chains and loops follow a short
+// recursion; chains that meet at a junction are counted as if apart, each junction box added
+// to the longest chain it ends.
+#pragma once
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "computer/master_position.h"
+
+namespace stip::master {
+
+// A chain or loop by its size only.
+struct Piece {
+  bool loop = false;
+  int boxes = 0;
+};
+
+// The loony phase as chains between junctions: a chain (an edge) runs between two ends,
+// each a junction box (three or four undrawn sides) or the edge of the field; loops stand
+// alone. When a chain is taken, each junction at its ends loses a side, and a junction left
+// with two joins its two chains into one.
+struct Structure {
+  struct Edge {
+    int a = -1;  // junction box at each end, -1 for the field's edge
+    int b = -1;
+    int boxes = 0;
+  };
+  std::vector<Edge> edges;
+  std::vector<int> loops;   // sizes
+  std::vector<int> degree;  // undrawn sides of each junction box, by box number
+};
+
+class LoonyValues {
+ public:
+  // The net boxes for the player who must open one of `pieces`, with both sides playing the
+  // endgame of separate chains and loops perfectly.
+  int Value(std::vector<Piece> pieces);
+  // What opening `pieces[i]` gives the opener: the other player's best answer assumed.
+  int OpeningValue(const std::vector<Piece>& pieces, std::size_t i);
+  // The pieces of a position with no line left that is safe and no box to take.
+  static std::vector<Piece> PiecesOf(const Position& p,
+                                     std::vector<Component>* components = nullptr);
+  // The value for the player to move of a position with no safe line and no box to take.
+  int PositionValue(const Position& p);
+  // The structure of such a position; `components` (may be null) gets Components(p), with
+  // edge i (loop j) from the component `edge_of[i]` (`loop_of[j]`).
+  static Structure StructureOf(const Position& p, std::vector<Component>* components,
+                               std::vector<int>* edge_of, std::vector<int>* loop_of);
+  // The value for the player who must open a chain or loop of `s`, junctions joining chains as
+  // they are taken; gives up (nullopt) after `budget` structures searched.
+  std::optional<int> StructureValue(const Structure& s, long budget);
+  // What opening edge `i` (or, with `loop`, loop i) of `s` gives the opener.
+  std::optional<int> OpeningValue(const Structure& s, std::size_t i, bool loop, long budget);
+  // The same, quickly: the pieces opened short chains first, then loops, then long chains,
+  // each kind smallest first.
+  static int QuickValue(const Position& p);
+
+ private:
+  // Up to this many pieces every order of opening is tried; beyond, the quick order.
+  static constexpr std::size_t kExactPieces = 10;
+  static int OrderedValue(std::vector<Piece> pieces);
+  int Solve(const std::vector<Piece>& sorted);
+  int SolveStructure(const Structure& s);
+  // The structure after edge i (loop i) is taken.
+  static Structure Without(const Structure& s, std::size_t i, bool loop);
+  std::unordered_map<std::string, int> memo_;
+  std::unordered_map<std::string, int> structures_;
+  long structure_nodes_ = 0;
+  long structure_budget_ = 0;
+  bool structure_out_ = false;
+};
+
+}  // namespace stip::master
