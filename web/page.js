@@ -432,10 +432,36 @@
   showMute();
   document.addEventListener('pointerdown', startSound, true);
 
+  // The master level: the level choice offers it while this switch is on; remembered.
+  const MASTER_KEY = 'stippelveld.master';
+  const masterButton = document.getElementById('master');
+  let masterOffered = false;
+  try {
+    masterOffered = localStorage.getItem(MASTER_KEY) === '1';
+  } catch (err) {
+    masterOffered = false;
+  }
+  function showMaster() {
+    masterButton.setAttribute('aria-pressed', masterOffered ? 'true' : 'false');
+    masterButton.textContent = masterOffered ? 'Meester aan' : 'Meester uit';
+  }
+  masterButton.addEventListener('mousedown', (e) => e.preventDefault());
+  masterButton.addEventListener('click', () => {
+    masterOffered = !masterOffered;
+    try {
+      localStorage.setItem(MASTER_KEY, masterOffered ? '1' : '0');
+    } catch (err) {
+      // Not remembered where the browser keeps no storage.
+    }
+    showMaster();
+  });
+  showMaster();
+
   // ---- On-screen keys ---------------------------------------------------------------------
 
   const KEYS = {
     '1': { label: '1', code: charCode(49) }, '2': { label: '2', code: charCode(50) },
+    '3': { label: '3', code: charCode(51) },
     '9': { label: '9', code: charCode(57) }, J: { label: 'J', code: charCode(74) },
     N: { label: 'N', code: charCode(78) }, Esc: { label: 'Esc', code: charCode(27) },
     Enter: { label: 'Enter', code: charCode(13) }, Back: { label: '⌫', code: charCode(8), title: 'Backspace' },
@@ -456,6 +482,7 @@
     { name: 'name', test: () => cursor.visible,
       keys: ['Typing', 'Left', 'Right', 'Home', 'End', 'Ins', 'Del', 'Back', 'Enter', 'Esc'] },
     { name: 'question', test: (t) => t.includes('COMPUTER? (J/N)'), keys: ['J', 'N', 'Esc'] },
+    { name: 'master', test: (t) => t.includes('3. Meester'), keys: ['1', '2', '3', 'Esc'] },
     { name: 'level', test: (t) => t.includes('Kies het spelniveau'), keys: ['1', '2', 'Esc'] },
     { name: 'menu', test: (t) => t.includes('Kies een mogelijkheid'), keys: ['1', '2', '9'] },
     { name: 'match', test: (t) => t.includes('STIPPELVELD   │'),
@@ -516,6 +543,7 @@
     readInput,
     waitForInput,
     tone,
+    masterOffered: () => masterOffered,
   };
 
   window.stippelveld = {
