@@ -65,7 +65,7 @@ int LoonyValues::OpeningValue(const std::vector<Piece>& pieces, std::size_t i) {
 
 std::vector<Piece> LoonyValues::PiecesOf(const Position& p, std::vector<Component>* components) {
   const Geometry& g = TheGeometry();
-  std::vector<Component> found = Components(p);
+  std::vector<Component> found = Components(p, components != nullptr);
   std::vector<Piece> pieces;
   for (const Component& c : found) pieces.push_back({c.loop, c.boxes});
   // Each junction box joins the longest chain that ends at it.
@@ -74,8 +74,8 @@ std::vector<Piece> LoonyValues::PiecesOf(const Position& p, std::vector<Componen
     int longest = -1;
     for (std::size_t i = 0; i < found.size(); ++i) {
       const Component& c = found[i];
-      if (c.loop || c.lines.empty()) continue;
-      for (const int end : {c.lines.front(), c.lines.back()}) {
+      if (c.loop || c.first_line < 0) continue;
+      for (const int end : {c.first_line, c.last_line}) {
         if ((g.boxes_of[end][0] == b || g.boxes_of[end][1] == b) &&
             (longest < 0 || pieces[i].boxes > pieces[static_cast<std::size_t>(longest)].boxes))
           longest = static_cast<int>(i);
@@ -90,8 +90,8 @@ std::vector<Piece> LoonyValues::PiecesOf(const Position& p, std::vector<Componen
   return pieces;
 }
 
-int LoonyValues::PositionValue(const Position& p) {
-  const std::optional<int> v = StructureValue(StructureOf(p, nullptr, nullptr, nullptr), 4000);
+int LoonyValues::PositionValue(const Position& p, long budget) {
+  const std::optional<int> v = StructureValue(StructureOf(p, nullptr, nullptr, nullptr), budget);
   return v ? *v : Value(PiecesOf(p));
 }
 
@@ -101,7 +101,7 @@ Structure LoonyValues::StructureOf(const Position& p, std::vector<Component>* co
   Structure s;
   s.degree.assign(kBoxes, 0);
   for (int b = 0; b < kBoxes; ++b) s.degree[b] = p.sides[b] < 2 ? 4 - p.sides[b] : 0;
-  std::vector<Component> found = Components(p);
+  std::vector<Component> found = Components(p, components != nullptr);
   // The end of a chain at its outer line: the junction or -1.
   const auto end_of = [&](int line) {
     for (const int b : g.boxes_of[line]) {
@@ -115,7 +115,7 @@ Structure LoonyValues::StructureOf(const Position& p, std::vector<Component>* co
       s.loops.push_back(c.boxes);
       if (loop_of != nullptr) loop_of->push_back(static_cast<int>(i));
     } else {
-      s.edges.push_back({end_of(c.lines.front()), end_of(c.lines.back()), c.boxes});
+      s.edges.push_back({end_of(c.first_line), end_of(c.last_line), c.boxes});
       if (edge_of != nullptr) edge_of->push_back(static_cast<int>(i));
     }
   }
@@ -168,6 +168,41 @@ Structure LoonyValues::Without(const Structure& s, std::size_t i, bool loop) {
   return t;
 }
 
+std::vector<std::pair<bool, std::size_t>> LoonyValues::Candidates(const Structure& s) {
+  // Of the chains between the same ends, only the shortest, and of those with both ends on
+  // the field's edge only the shortest of one box, of two and of more (the longer ones are
+  // opened no sooner); the shortest loop; and of the chains at junctions the three shortest.
+  std::vector<std::pair<bool, std::size_t>> out;
+  std::vector<std::size_t> order(s.edges.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    return s.edges[x].boxes < s.edges[y].boxes;
+  });
+  bool ground_kind[3] = {false, false, false};
+  int junction_edges = 0;
+  std::vector<std::pair<int, int>> ends_seen;
+  for (const std::size_t i : order) {
+    const Structure::Edge& e = s.edges[i];
+    if (e.a < 0 && e.b < 0) {
+      const int kind = std::min(e.boxes, 3) - 1;
+      if (ground_kind[kind]) continue;
+      ground_kind[kind] = true;
+      out.push_back({false, i});
+      continue;
+    }
+    const std::pair<int, int> ends{std::min(e.a, e.b), std::max(e.a, e.b)};
+    if (std::find(ends_seen.begin(), ends_seen.end(), ends) != ends_seen.end()) continue;
+    ends_seen.push_back(ends);
+    if (junction_edges++ < 3) out.push_back({false, i});
+  }
+  if (!s.loops.empty()) {
+    out.push_back(
+        {true, static_cast<std::size_t>(std::min_element(s.loops.begin(), s.loops.end()) -
+                                        s.loops.begin())});
+  }
+  return out;
+}
+
 int LoonyValues::SolveStructure(const Structure& s) {
   if (s.edges.empty() && s.loops.empty()) return 0;
   if (++structure_nodes_ > structure_budget_) {
@@ -181,23 +216,20 @@ int LoonyValues::SolveStructure(const Structure& s) {
   std::sort(edges.begin(), edges.end());
   std::vector<int> loops = s.loops;
   std::sort(loops.begin(), loops.end());
+  // Junction boxes (0-90) and sizes (up to 91) fit a byte each.
   std::string key;
+  key.reserve(3 * edges.size() + loops.size() + 1);
   for (const auto& e : edges) {
-    for (const int x : e) key.append(std::to_string(x)).push_back(',');
-    key.push_back(';');
+    for (const int x : e) key.push_back(static_cast<char>(x + 1));
   }
-  key.push_back('|');
-  for (const int l : loops) key.append(std::to_string(l)).push_back(',');
+  key.push_back(static_cast<char>(127));
+  for (const int l : loops) key.push_back(static_cast<char>(l));
   if (const auto it = structures_.find(key); it != structures_.end()) return it->second;
   int best = -1000;
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool loop = pass == 1;
-    const std::size_t n = loop ? s.loops.size() : s.edges.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const Piece piece{loop, loop ? s.loops[i] : s.edges[i].boxes};
-      best = std::max(best, -AnswerValue(piece, SolveStructure(Without(s, i, loop))));
-      if (structure_out_) return 0;
-    }
+  for (const auto& [loop, i] : Candidates(s)) {
+    const Piece piece{loop, loop ? s.loops[i] : s.edges[i].boxes};
+    best = std::max(best, -AnswerValue(piece, SolveStructure(Without(s, i, loop))));
+    if (structure_out_) return 0;
   }
   structures_.emplace(std::move(key), best);
   return best;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "computer/master_position.h"
@@ -45,8 +46,9 @@ class LoonyValues {
   // The pieces of a position with no line left that is safe and no box to take.
   static std::vector<Piece> PiecesOf(const Position& p,
                                      std::vector<Component>* components = nullptr);
-  // The value for the player to move of a position with no safe line and no box to take.
-  int PositionValue(const Position& p);
+  // The value for the player to move of a position with no safe line and no box to take:
+  // its structure searched up to `budget` structures, else its pieces counted apart.
+  int PositionValue(const Position& p, long budget = 20000);
   // The structure of such a position; `components` (may be null) gets Components(p), with
   // edge i (loop j) from the component `edge_of[i]` (`loop_of[j]`).
   static Structure StructureOf(const Position& p, std::vector<Component>* components,
@@ -66,6 +68,8 @@ class LoonyValues {
   static int OrderedValue(std::vector<Piece> pieces);
   int Solve(const std::vector<Piece>& sorted);
   int SolveStructure(const Structure& s);
+  // The chains and loops worth opening first in `s`: (loop, index) pairs.
+  static std::vector<std::pair<bool, std::size_t>> Candidates(const Structure& s);
   // The structure after edge i (loop i) is taken.
   static Structure Without(const Structure& s, std::size_t i, bool loop);
   std::unordered_map<std::string, int> memo_;

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdio>
 #include "computer/master_player.h"
 
 #include <algorithm>
@@ -25,6 +27,7 @@ constexpr int kWideSafePhase = 40;
 constexpr long kSafeBudget = 20000;  // positions of the safe-phase search
 constexpr int kTableBits = 16;
 constexpr long kOpeningBudget = 20000;  // structures searched for each chain to open
+constexpr long kLeafBudget = 500;       // structures searched at an end of the safe phase
 
 struct SafeEntry {
   std::uint64_t key = 0;
@@ -39,17 +42,29 @@ class Master {
       : random_(random), blink_(blink), solver_(kTableBits, blink), safe_table_(1u << 14) {}
 
   int ChooseLine(const Position& p) {
+    auto t0 = std::chrono::steady_clock::now();
+    auto el = [&]{ return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-t0).count(); };
+    int line = ChooseLine2(p);
+    if (el() > 30) fprintf(stderr, "SLOW %.1f ms undrawn %d stage %d safe %zu\n", el(), p.undrawn, stage_, SafeLines(p).size());
+    return line;
+  }
+  int stage_ = 0;
+  int ChooseLine2(const Position& p) {
+    stage_ = 0;
     if (p.undrawn <= kTryExact) {
       const SolveResult r =
           solver_.Solve(p, p.undrawn <= kAlwaysExact ? kAlwaysExactBudget : kExactBudget);
       if (r.complete && r.line >= 0) return r.line;
     }
+    stage_ = 1;
     if (HasCapture(p)) return CaptureLine(p);
+    stage_ = 2;
     std::vector<int> safe = SafeLines(p);
     if (!safe.empty()) {
       if (static_cast<int>(safe.size()) > kWideSafePhase) return safe[Pick(safe.size())];
       return SafeSearchLine(p, safe);
     }
+    stage_ = 3;
     return OpeningLine(p);
   }
 
@@ -189,7 +204,7 @@ class Master {
       int line = -1;
       for (const int l : order) {
         p.Draw(l);
-        const int v = -Safe(p, depth - 1, -1000, -alpha);
+        const int v = -Safe(p, safe, depth - 1, -1000, -alpha);
         p.Undraw(l);
         if (out_of_budget_) break;
         if (v > alpha) {
@@ -209,7 +224,9 @@ class Master {
     return value;
   }
 
-  int Safe(Position& p, int depth, int alpha, int beta) {
+  // `parent_safe`: the safe lines of the position before the last line; the safe lines now
+  // are among them, since a drawn line makes no line safe.
+  int Safe(Position& p, const std::vector<int>& parent_safe, int depth, int alpha, int beta) {
     if (++nodes_ % 4096 == 0 && blink_) blink_();
     if (nodes_ > budget_) out_of_budget_ = true;
     if (out_of_budget_) return 0;
@@ -219,21 +236,22 @@ class Master {
       if (e.bound == 2 && e.value >= beta) return e.value;
       if (e.bound == 3 && e.value <= alpha) return e.value;
     }
-    std::array<std::uint8_t, kLineSlots> moves;
-    int n = 0;
-    for (int l = 0; l < kLineSlots; ++l) {
-      if (p.drawn[l] == 0 && p.Safe(l)) moves[n++] = static_cast<std::uint8_t>(l);
+    std::vector<int> moves;
+    moves.reserve(parent_safe.size());
+    for (const int l : parent_safe) {
+      if (p.drawn[l] == 0 && p.Safe(l)) moves.push_back(l);
     }
-    if (n == 0) return Store(e, p.hash, 99, loony_.PositionValue(p), 1);
+    const int n = static_cast<int>(moves.size());
+    if (n == 0) return Store(e, p.hash, 99, loony_.PositionValue(p, kLeafBudget), 1);
     if (depth == 0) {
       hit_horizon_ = true;
-      return PlayOut(p);
+      return PlayOut(p, moves);
     }
     const int alpha0 = alpha;
     int best = -1000;
     for (int i = 0; i < n; ++i) {
       p.Draw(moves[i]);
-      const int v = -Safe(p, depth - 1, -beta, -alpha);
+      const int v = -Safe(p, moves, depth - 1, -beta, -alpha);
       p.Undraw(moves[i]);
       if (out_of_budget_) return 0;
       best = std::max(best, v);
@@ -254,11 +272,11 @@ class Master {
 
   // The rest of the safe phase played out in scan order, then the loony endgame's value,
   // for the player to move now.
-  int PlayOut(const Position& p) {
+  int PlayOut(const Position& p, const std::vector<int>& safe) {
     Position copy = p;
     int played = 0;
-    for (int l = 0; l < kLineSlots; ++l) {
-      if (copy.drawn[l] == 0 && copy.Safe(l)) {
+    for (const int l : safe) {
+      if (copy.Safe(l)) {
         copy.Draw(l);
         ++played;
       }

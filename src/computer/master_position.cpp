@@ -104,7 +104,7 @@ BoardGrid ToBoard(const Position& p) {
   return b;
 }
 
-std::vector<Component> Components(const Position& p) {
+std::vector<Component> Components(const Position& p, bool with_lines) {
   const Geometry& g = TheGeometry();
   // A box of a chain: not closed, at least two sides drawn.
   const auto in_chain = [&](int b) { return b != kNoBox && p.sides[b] >= 2 && p.sides[b] < 4; };
@@ -124,7 +124,9 @@ std::vector<Component> Components(const Position& p) {
         }
       }
       if (next_line < 0) return;  // a box with three sides: the chain ends here
-      c.lines.push_back(next_line);
+      if (with_lines) c.lines.push_back(next_line);
+      if (c.first_line < 0) c.first_line = next_line;
+      c.last_line = next_line;
       const int next = Across(g, next_line, box);
       if (next == start) {
         c.loop = true;
@@ -153,7 +155,8 @@ std::vector<Component> Components(const Position& p) {
       if (pass == 0 && !end) continue;
       Component c;
       if (outward >= 0) {
-        c.lines.push_back(outward);
+        if (with_lines) c.lines.push_back(outward);
+        c.first_line = c.last_line = outward;
         const int beyond = Across(g, outward, b);
         if (beyond != kNoBox && p.sides[beyond] < 2) c.isolated = false;
       }
@@ -166,7 +169,7 @@ std::vector<Component> Components(const Position& p) {
 
 int CountLongChains(const Position& p) {
   int n = 0;
-  for (const Component& c : Components(p)) {
+  for (const Component& c : Components(p, false)) {
     if (c.loop || c.boxes >= 3) ++n;
   }
   return n;

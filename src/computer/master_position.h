@@ -54,12 +54,14 @@ struct Component {
   bool isolated = true;
   // Its undrawn lines in order along it: from the line at one end, through the lines
   // between its boxes, to the line at the other end; for a loop, once around.
-  std::vector<int> lines;
+  std::vector<int> lines;  // only when asked for
+  int first_line = -1;     // the line at each end (for a loop, the first and last walked)
+  int last_line = -1;
 };
 
 // The chains and loops of boxes with exactly two sides drawn. Boxes with three sides drawn
 // are counted into the chain they end.
-std::vector<Component> Components(const Position& p);
+std::vector<Component> Components(const Position& p, bool with_lines = true);
 
 // The long chains (three boxes or more) and the loops of the position.
 int CountLongChains(const Position& p);

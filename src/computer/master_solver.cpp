@@ -23,7 +23,7 @@ int Solver::Moves(const Position& p, int tt_best, std::uint8_t* out) const {
   int n = 0;
   // A box with three sides whose fourth side touches no box with exactly two sides: taking
   // it creates nothing to take and nothing to decline, so it is as good as any line.
-  for (int b = 0; b < kBoxes; ++b) {
+  for (const int b : open_boxes_) {
     if (p.sides[b] != 3) continue;
     for (const int l : g.lines_of[b]) {
       if (p.drawn[l] != 0) continue;
@@ -41,7 +41,7 @@ int Solver::Moves(const Position& p, int tt_best, std::uint8_t* out) const {
   if (tt_best >= 0 && tt_best < kLineSlots && p.drawn[tt_best] == 0) {
     out[n++] = static_cast<std::uint8_t>(tt_best);
   }
-  for (int l = 0; l < kLineSlots; ++l) {
+  for (const int l : open_lines_) {
     if (p.drawn[l] != 0 || l == tt_best) continue;
     if (p.Closes(l)) {
       out[n++] = static_cast<std::uint8_t>(l);
@@ -98,9 +98,21 @@ int Solver::Search(Position& p, int alpha, int beta) {
   return best;
 }
 
+void Solver::Prepare(const Position& p) {
+  open_lines_.clear();
+  open_boxes_.clear();
+  for (int l = 0; l < kLineSlots; ++l) {
+    if (p.drawn[l] == 0) open_lines_.push_back(static_cast<std::uint8_t>(l));
+  }
+  for (int b = 0; b < kBoxes; ++b) {
+    if (p.sides[b] < 4) open_boxes_.push_back(static_cast<std::uint8_t>(b));
+  }
+}
+
 SolveResult Solver::Solve(const Position& start, long node_budget) {
   SolveResult r;
   Position p = start;
+  Prepare(p);
   nodes_ = 0;
   budget_ = node_budget;
   out_of_budget_ = false;
@@ -133,6 +145,7 @@ SolveResult Solver::Solve(const Position& start, long node_budget) {
 SolveResult Solver::SolveLine(const Position& start, int line, long node_budget) {
   SolveResult r;
   Position p = start;
+  Prepare(p);
   nodes_ = 0;
   budget_ = node_budget;
   out_of_budget_ = false;

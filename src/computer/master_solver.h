@@ -41,6 +41,11 @@ class Solver {
   // captures, then safe lines, then the others.
   int Moves(const Position& p, int tt_best, std::uint8_t* out) const;
 
+  // The undrawn lines and open boxes of the position searched, so that a search of an
+  // endgame looks at its few lines only.
+  void Prepare(const Position& p);
+  std::vector<std::uint8_t> open_lines_;
+  std::vector<std::uint8_t> open_boxes_;
   std::vector<Entry> table_;
   std::uint64_t mask_ = 0;
   std::function<void()> blink_;
