@@ -69,22 +69,27 @@ std::vector<Piece> LoonyValues::PiecesOf(const Position& p, std::vector<Componen
   std::vector<Piece> pieces;
   for (const Component& c : found) pieces.push_back({c.loop, c.boxes});
   // Each junction box joins the longest chain that ends at it.
-  for (int b = 0; b < kBoxes; ++b) {
-    if (p.sides[b] >= 2) continue;
-    int longest = -1;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      const Component& c = found[i];
-      if (c.loop || c.first_line < 0) continue;
-      for (const int end : {c.first_line, c.last_line}) {
-        if ((g.boxes_of[end][0] == b || g.boxes_of[end][1] == b) &&
-            (longest < 0 || pieces[i].boxes > pieces[static_cast<std::size_t>(longest)].boxes))
-          longest = static_cast<int>(i);
+  std::array<int, kBoxes> longest;
+  longest.fill(-1);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const Component& c = found[i];
+    if (c.loop || c.first_line < 0) continue;
+    for (const int end : {c.first_line, c.last_line}) {
+      for (const int b : g.boxes_of[end]) {
+        if (b == kNoBox || p.sides[b] >= 2) continue;
+        int& l = longest[static_cast<std::size_t>(b)];
+        if (l < 0 || c.boxes > found[static_cast<std::size_t>(l)].boxes) l = static_cast<int>(i);
       }
     }
-    if (longest >= 0)
-      ++pieces[static_cast<std::size_t>(longest)].boxes;
-    else
+  }
+  for (int b = 0; b < kBoxes; ++b) {
+    if (p.sides[b] >= 2) continue;
+    const int l = longest[static_cast<std::size_t>(b)];
+    if (l >= 0) {
+      ++pieces[static_cast<std::size_t>(l)].boxes;
+    } else {
       pieces.push_back({false, 1});
+    }
   }
   if (components != nullptr) *components = std::move(found);
   return pieces;
@@ -99,8 +104,11 @@ Structure LoonyValues::StructureOf(const Position& p, std::vector<Component>* co
                                    std::vector<int>* edge_of, std::vector<int>* loop_of) {
   const Geometry& g = TheGeometry();
   Structure s;
-  s.degree.assign(kBoxes, 0);
-  for (int b = 0; b < kBoxes; ++b) s.degree[b] = p.sides[b] < 2 ? 4 - p.sides[b] : 0;
+  for (int b = 0; b < kBoxes; ++b) {
+    if (p.sides[b] >= 2) continue;
+    if (s.degree.full()) s.too_big = true;
+    if (!s.too_big) s.degree.push_back({b, 4 - p.sides[b]});
+  }
   std::vector<Component> found = Components(p, components != nullptr);
   // The end of a chain at its outer line: the junction or -1.
   const auto end_of = [&](int line) {
@@ -112,10 +120,12 @@ Structure LoonyValues::StructureOf(const Position& p, std::vector<Component>* co
   for (std::size_t i = 0; i < found.size(); ++i) {
     const Component& c = found[i];
     if (c.loop) {
-      s.loops.push_back(c.boxes);
+      if (s.loops.full()) s.too_big = true;
+      if (!s.too_big) s.loops.push_back(c.boxes);
       if (loop_of != nullptr) loop_of->push_back(static_cast<int>(i));
     } else {
-      s.edges.push_back({end_of(c.first_line), end_of(c.last_line), c.boxes});
+      if (s.edges.full()) s.too_big = true;
+      if (!s.too_big) s.edges.push_back({end_of(c.first_line), end_of(c.last_line), c.boxes});
       if (edge_of != nullptr) edge_of->push_back(static_cast<int>(i));
     }
   }
@@ -126,37 +136,37 @@ Structure LoonyValues::StructureOf(const Position& p, std::vector<Component>* co
 Structure LoonyValues::Without(const Structure& s, std::size_t i, bool loop) {
   Structure t = s;
   if (loop) {
-    t.loops.erase(t.loops.begin() + static_cast<std::ptrdiff_t>(i));
+    t.loops.erase(t.loops.begin() + i);
     return t;
   }
   const Structure::Edge e = t.edges[i];
-  t.edges.erase(t.edges.begin() + static_cast<std::ptrdiff_t>(i));
+  t.edges.erase(t.edges.begin() + i);
   std::vector<int> touched;
   for (const int j : {e.a, e.b}) {
     if (j < 0) continue;
-    --t.degree[static_cast<std::size_t>(j)];
+    --t.DegreeOf(j);
     touched.push_back(j);
   }
   for (const int j : touched) {
-    int& d = t.degree[static_cast<std::size_t>(j)];
+    int& d = t.DegreeOf(j);
     if (d > 2 || d <= 0) continue;
     // The junction's remaining chains, by index, an edge twice when both its ends are here.
-    std::vector<std::size_t> at;
+    SmallVector<std::size_t, 4> at;
     for (std::size_t k = 0; k < t.edges.size(); ++k) {
-      if (t.edges[k].a == j) at.push_back(k);
-      if (t.edges[k].b == j) at.push_back(k);
+      if (t.edges[k].a == j && !at.full()) at.push_back(k);
+      if (t.edges[k].b == j && !at.full()) at.push_back(k);
     }
     d = 0;
     if (at.size() == 2 && at[0] == at[1]) {
-      t.loops.push_back(t.edges[at[0]].boxes + 1);
-      t.edges.erase(t.edges.begin() + static_cast<std::ptrdiff_t>(at[0]));
+      if (!t.loops.full()) t.loops.push_back(t.edges[at[0]].boxes + 1);
+      t.edges.erase(t.edges.begin() + at[0]);
     } else if (at.size() == 2) {
       Structure::Edge& x = t.edges[at[0]];
       const Structure::Edge y = t.edges[at[1]];
       const int x_far = x.a == j ? x.b : x.a;
       const int y_far = y.a == j ? y.b : y.a;
       x = {x_far, y_far, x.boxes + y.boxes + 1};
-      t.edges.erase(t.edges.begin() + static_cast<std::ptrdiff_t>(at[1]));
+      t.edges.erase(t.edges.begin() + at[1]);
     } else if (at.size() == 1) {
       // A junction left with one side is taken with its chain: the chain grows by one.
       Structure::Edge& x = t.edges[at[0]];
@@ -209,21 +219,20 @@ int LoonyValues::SolveStructure(const Structure& s) {
     structure_out_ = true;
     return 0;
   }
-  std::vector<std::array<int, 3>> edges;
+  // The structure's key: its edges and loops, each packed in a number, sorted and hashed.
+  SmallVector<std::uint32_t, 84> packed;
   for (const Structure::Edge& e : s.edges) {
-    edges.push_back({std::min(e.a, e.b), std::max(e.a, e.b), e.boxes});
+    const auto lo = static_cast<std::uint32_t>(std::min(e.a, e.b) + 1);
+    const auto hi = static_cast<std::uint32_t>(std::max(e.a, e.b) + 1);
+    packed.push_back(lo << 16 | hi << 8 | static_cast<std::uint32_t>(e.boxes));
   }
-  std::sort(edges.begin(), edges.end());
-  std::vector<int> loops = s.loops;
-  std::sort(loops.begin(), loops.end());
-  // Junction boxes (0-90) and sizes (up to 91) fit a byte each.
-  std::string key;
-  key.reserve(3 * edges.size() + loops.size() + 1);
-  for (const auto& e : edges) {
-    for (const int x : e) key.push_back(static_cast<char>(x + 1));
+  for (const int l : s.loops) packed.push_back(0xFF000000u | static_cast<std::uint32_t>(l));
+  std::sort(packed.begin(), packed.end());
+  std::uint64_t key = 0x9E3779B97F4A7C15ull;
+  for (const std::uint32_t x : packed) {
+    key = (key ^ x) * 0x100000001B3ull;
+    key ^= key >> 29;
   }
-  key.push_back(static_cast<char>(127));
-  for (const int l : loops) key.push_back(static_cast<char>(l));
   if (const auto it = structures_.find(key); it != structures_.end()) return it->second;
   int best = -1000;
   for (const auto& [loop, i] : Candidates(s)) {
@@ -231,11 +240,12 @@ int LoonyValues::SolveStructure(const Structure& s) {
     best = std::max(best, -AnswerValue(piece, SolveStructure(Without(s, i, loop))));
     if (structure_out_) return 0;
   }
-  structures_.emplace(std::move(key), best);
+  structures_.emplace(key, best);
   return best;
 }
 
 std::optional<int> LoonyValues::StructureValue(const Structure& s, long budget) {
+  if (s.too_big) return std::nullopt;
   structure_nodes_ = 0;
   structure_budget_ = budget;
   structure_out_ = false;
@@ -246,6 +256,7 @@ std::optional<int> LoonyValues::StructureValue(const Structure& s, long budget) 
 
 std::optional<int> LoonyValues::OpeningValue(const Structure& s, std::size_t i, bool loop,
                                              long budget) {
+  if (s.too_big) return std::nullopt;
   const Piece piece{loop, loop ? s.loops[i] : s.edges[i].boxes};
   const std::optional<int> rest = StructureValue(Without(s, i, loop), budget);
   if (!rest) return std::nullopt;

@@ -6,6 +6,9 @@
 // to the longest chain it ends.
 #pragma once
 #include <optional>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -21,6 +24,31 @@ struct Piece {
   int boxes = 0;
 };
 
+// A vector of at most N elements in place, so that copying a structure allocates nothing.
+template <typename T, std::size_t N>
+class SmallVector {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  bool full() const { return size_ == N; }
+  T* begin() { return items_.data(); }
+  T* end() { return items_.data() + size_; }
+  const T* begin() const { return items_.data(); }
+  const T* end() const { return items_.data() + size_; }
+  T& operator[](std::size_t i) { return items_[i]; }
+  const T& operator[](std::size_t i) const { return items_[i]; }
+  // Callers check full() first.
+  T& push_back(const T& x) { return items_[size_++] = x; }
+  void erase(T* at) {
+    std::copy(at + 1, end(), at);
+    --size_;
+  }
+
+ private:
+  std::array<T, N> items_{};
+  std::size_t size_ = 0;
+};
+
 // The loony phase as chains between junctions: a chain (an edge) runs between two ends,
 // each a junction box (three or four undrawn sides) or the edge of the field; loops stand
 // alone. When a chain is taken, each junction at its ends loses a side, and a junction left
@@ -31,9 +59,17 @@ struct Structure {
     int b = -1;
     int boxes = 0;
   };
-  std::vector<Edge> edges;
-  std::vector<int> loops;   // sizes
-  std::vector<int> degree;  // undrawn sides of each junction box, by box number
+  SmallVector<Edge, 60> edges;
+  SmallVector<int, 24> loops;  // sizes
+  // The undrawn sides of each junction box: (box, sides) pairs.
+  SmallVector<std::pair<int, int>, 30> degree;
+  bool too_big = false;  // more pieces than the vectors hold: not searched
+  int& DegreeOf(int box) {
+    for (auto& [b, d] : degree) {
+      if (b == box) return d;
+    }
+    return degree.push_back({box, 0}).second;  // never reached: every end is listed
+  }
 };
 
 class LoonyValues {
@@ -56,6 +92,9 @@ class LoonyValues {
   // The value for the player who must open a chain or loop of `s`, junctions joining chains as
   // they are taken; gives up (nullopt) after `budget` structures searched.
   std::optional<int> StructureValue(const Structure& s, long budget);
+  // The chains and loops of `s` worth opening first, as (loop, index) pairs: the others are
+  // opened no sooner by a player who plays well.
+  static std::vector<std::pair<bool, std::size_t>> Candidates(const Structure& s);
   // What opening edge `i` (or, with `loop`, loop i) of `s` gives the opener.
   std::optional<int> OpeningValue(const Structure& s, std::size_t i, bool loop, long budget);
   // The same, quickly: the pieces opened short chains first, then loops, then long chains,
@@ -68,12 +107,10 @@ class LoonyValues {
   static int OrderedValue(std::vector<Piece> pieces);
   int Solve(const std::vector<Piece>& sorted);
   int SolveStructure(const Structure& s);
-  // The chains and loops worth opening first in `s`: (loop, index) pairs.
-  static std::vector<std::pair<bool, std::size_t>> Candidates(const Structure& s);
   // The structure after edge i (loop i) is taken.
   static Structure Without(const Structure& s, std::size_t i, bool loop);
   std::unordered_map<std::string, int> memo_;
-  std::unordered_map<std::string, int> structures_;
+  std::unordered_map<std::uint64_t, int> structures_;
   long structure_nodes_ = 0;
   long structure_budget_ = 0;
   bool structure_out_ = false;

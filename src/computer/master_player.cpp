@@ -26,7 +26,7 @@ constexpr long kAlwaysExactBudget = 50000000;  // far beyond any position of 22 
 constexpr int kWideSafePhase = 40;
 constexpr long kSafeBudget = 20000;  // positions of the safe-phase search
 constexpr int kTableBits = 16;
-constexpr long kOpeningBudget = 20000;  // structures searched for each chain to open
+constexpr long kOpeningBudget = 10000;  // structures searched for each chain to open
 constexpr long kLeafBudget = 500;       // structures searched at an end of the safe phase
 
 struct SafeEntry {
@@ -245,7 +245,7 @@ class Master {
     if (n == 0) return Store(e, p.hash, 99, loony_.PositionValue(p, kLeafBudget), 1);
     if (depth == 0) {
       hit_horizon_ = true;
-      return PlayOut(p, moves);
+      return Store(e, p.hash, 0, PlayOut(p, moves), 1);
     }
     const int alpha0 = alpha;
     int best = -1000;
