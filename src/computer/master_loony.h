@@ -92,6 +92,8 @@ class LoonyValues {
   // The value for the player who must open a chain or loop of `s`, junctions joining chains as
   // they are taken; gives up (nullopt) after `budget` structures searched.
   std::optional<int> StructureValue(const Structure& s, long budget);
+  // Structures searched by the last StructureValue.
+  long LastNodes() const { return structure_nodes_; }
   // The chains and loops of `s` worth opening first, as (loop, index) pairs: the others are
   // opened no sooner by a player who plays well.
   static std::vector<std::pair<bool, std::size_t>> Candidates(const Structure& s);

@@ -26,8 +26,12 @@ constexpr long kAlwaysExactBudget = 50000000;  // far beyond any position of 22 
 constexpr int kWideSafePhase = 40;
 constexpr long kSafeBudget = 20000;  // positions of the safe-phase search
 constexpr int kTableBits = 16;
-constexpr long kOpeningBudget = 10000;  // structures searched for each chain to open
-constexpr long kLeafBudget = 500;       // structures searched at an end of the safe phase
+// Sacrifices are tried in the safe-phase search where this many lines or more are still to
+// be searched below.
+constexpr int kSacrificeDepth = 99;
+constexpr long kOpeningBudget = 20000;  // structures searched for each chain to open
+constexpr long kLeafBudget = 20000;
+constexpr long kLeafPool = 100000;  // structures searched at all ends of one choice      // structures searched at an end of the safe phase
 
 struct SafeEntry {
   std::uint64_t key = 0;
@@ -212,12 +216,23 @@ class Master {
           line = l;
         }
       }
+      // A short chain given away, to change who must open the first long one.
+      for (const Sacrifice& s : Sacrifices(p)) {
+        if (out_of_budget_) break;
+        const int v = -s.boxes - SacrificedValue(p, s, safe, depth - 1, -1000 - s.boxes,
+                                                  -alpha - s.boxes);
+        if (!out_of_budget_ && v > alpha) {
+          alpha = v;
+          line = s.play;
+        }
+      }
       if (out_of_budget_ && depth > 1) break;
       if (line >= 0) {
         best_line = line;
         value = alpha;
         // The best line first in the next, deeper search.
-        std::iter_swap(order.begin(), std::find(order.begin(), order.end(), line));
+        const auto at = std::find(order.begin(), order.end(), line);
+        if (at != order.end()) std::iter_swap(order.begin(), at);
       }
       if (out_of_budget_ || !hit_horizon_) break;
     }
@@ -242,7 +257,7 @@ class Master {
       if (p.drawn[l] == 0 && p.Safe(l)) moves.push_back(l);
     }
     const int n = static_cast<int>(moves.size());
-    if (n == 0) return Store(e, p.hash, 99, loony_.PositionValue(p, kLeafBudget), 1);
+    if (n == 0) return Store(e, p.hash, 99, EndOfSafePhase(p), 1);
     if (depth == 0) {
       hit_horizon_ = true;
       return Store(e, p.hash, 0, PlayOut(p, moves), 1);
@@ -258,8 +273,68 @@ class Master {
       alpha = std::max(alpha, v);
       if (alpha >= beta) break;
     }
+    if (alpha < beta && depth >= kSacrificeDepth) {
+      for (const Sacrifice& s : Sacrifices(p)) {
+        const int v =
+            -s.boxes - SacrificedValue(p, s, moves, depth - 1, -beta - s.boxes, -alpha - s.boxes);
+        if (out_of_budget_) return 0;
+        best = std::max(best, v);
+        alpha = std::max(alpha, v);
+        if (alpha >= beta) break;
+      }
+    }
     SafeEntry& slot = safe_table_[p.hash & (safe_table_.size() - 1)];
     return Store(slot, p.hash, depth, best, best <= alpha0 ? 3 : best >= beta ? 2 : 1);
+  }
+
+  // A chain of one or two boxes that can be given away: the line that opens it (a chain of
+  // two in its middle, so that it cannot be declined) and all its lines, as drawn once the
+  // other player has taken it.
+  struct Sacrifice {
+    int play = -1;
+    int boxes = 0;
+    std::array<int, 3> lines{};
+    int line_count = 0;
+  };
+
+  static std::vector<Sacrifice> Sacrifices(const Position& p) {
+    std::vector<Sacrifice> out;
+    bool seen_size[3] = {false, false, false};
+    for (const Component& c : Components(p, true)) {
+      if (c.loop || c.boxes > 2 || c.lines.size() != static_cast<std::size_t>(c.boxes + 1))
+        continue;
+      // One of each size: others of the same size seldom differ.
+      if (seen_size[c.boxes]) continue;
+      seen_size[c.boxes] = true;
+      Sacrifice s;
+      s.boxes = c.boxes;
+      s.play = c.boxes == 2 ? c.lines[1] : c.lines[0];
+      for (const int l : c.lines) s.lines[static_cast<std::size_t>(s.line_count++)] = l;
+      out.push_back(s);
+    }
+    return out;
+  }
+
+  // The value for the other player, to move after taking the sacrificed boxes.
+  int SacrificedValue(Position& p, const Sacrifice& s, const std::vector<int>& safe, int depth,
+                      int alpha, int beta) {
+    for (int i = 0; i < s.line_count; ++i) p.Draw(s.lines[static_cast<std::size_t>(i)]);
+    const int v = Safe(p, safe, depth, alpha, beta);
+    for (int i = 0; i < s.line_count; ++i) p.Undraw(s.lines[static_cast<std::size_t>(i)]);
+    return v;
+  }
+
+  // The loony endgame at an end of the safe phase, searched from a pool of structures shared
+  // by all the ends that one choice reaches (they share most of their parts).
+  int EndOfSafePhase(const Position& p) {
+    const long budget = std::min(kLeafBudget, leaf_pool_);
+    if (budget > 0) {
+      const std::optional<int> v =
+          loony_.StructureValue(LoonyValues::StructureOf(p, nullptr, nullptr, nullptr), budget);
+      leaf_pool_ -= loony_.LastNodes();
+      if (v) return *v;
+    }
+    return LoonyValues::QuickValue(p);
   }
 
   static int Store(SafeEntry& e, std::uint64_t key, int depth, int value, int bound) {
@@ -348,6 +423,7 @@ class Master {
   long budget_ = 0;
   bool out_of_budget_ = false;
   bool hit_horizon_ = false;
+  long leaf_pool_ = kLeafPool;
 };
 
 }  // namespace
