@@ -38,6 +38,7 @@ struct SafeEntry {
   std::int16_t value = 0;
   std::int8_t depth = -1;
   std::uint8_t bound = 0;  // 1 exact, 2 lower, 3 upper
+  std::uint8_t best = 255;  // the best line found, tried first next time
 };
 
 class Master {
@@ -257,6 +258,10 @@ class Master {
       if (p.drawn[l] == 0 && p.Safe(l)) moves.push_back(l);
     }
     const int n = static_cast<int>(moves.size());
+    if (e.key == p.hash && e.best != 255) {
+      const auto at = std::find(moves.begin(), moves.end(), e.best);
+      if (at != moves.end()) std::iter_swap(moves.begin(), at);
+    }
     if (n == 0) return Store(e, p.hash, 99, EndOfSafePhase(p), 1);
     if (depth == 0) {
       hit_horizon_ = true;
@@ -264,11 +269,13 @@ class Master {
     }
     const int alpha0 = alpha;
     int best = -1000;
+    int best_line = moves[0];
     for (int i = 0; i < n; ++i) {
       p.Draw(moves[i]);
       const int v = -Safe(p, moves, depth - 1, -beta, -alpha);
       p.Undraw(moves[i]);
       if (out_of_budget_) return 0;
+      if (v > best) best_line = moves[i];
       best = std::max(best, v);
       alpha = std::max(alpha, v);
       if (alpha >= beta) break;
@@ -284,7 +291,9 @@ class Master {
       }
     }
     SafeEntry& slot = safe_table_[p.hash & (safe_table_.size() - 1)];
-    return Store(slot, p.hash, depth, best, best <= alpha0 ? 3 : best >= beta ? 2 : 1);
+    Store(slot, p.hash, depth, best, best <= alpha0 ? 3 : best >= beta ? 2 : 1);
+    slot.best = static_cast<std::uint8_t>(best_line);
+    return best;
   }
 
   // A chain of one or two boxes that can be given away: the line that opens it (a chain of
