@@ -181,7 +181,7 @@ Structure LoonyValues::Without(const Structure& s, std::size_t i, bool loop) {
 std::vector<std::pair<bool, std::size_t>> LoonyValues::Candidates(const Structure& s) {
   // Of the chains between the same ends, only the shortest, and of those with both ends on
   // the field's edge only the shortest of one box, of two and of more (the longer ones are
-  // opened no sooner); the shortest loop; and of the chains at junctions the three shortest.
+  // opened no sooner); the shortest loop; and of the chains at junctions the two shortest.
   std::vector<std::pair<bool, std::size_t>> out;
   std::vector<std::size_t> order(s.edges.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -203,7 +203,7 @@ std::vector<std::pair<bool, std::size_t>> LoonyValues::Candidates(const Structur
     const std::pair<int, int> ends{std::min(e.a, e.b), std::max(e.a, e.b)};
     if (std::find(ends_seen.begin(), ends_seen.end(), ends) != ends_seen.end()) continue;
     ends_seen.push_back(ends);
-    if (junction_edges++ < 3) out.push_back({false, i});
+    if (junction_edges++ < 2) out.push_back({false, i});
   }
   if (!s.loops.empty()) {
     out.push_back(
