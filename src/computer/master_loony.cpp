@@ -206,9 +206,8 @@ std::vector<std::pair<bool, std::size_t>> LoonyValues::Candidates(const Structur
     if (junction_edges++ < 2) out.push_back({false, i});
   }
   if (!s.loops.empty()) {
-    out.push_back(
-        {true, static_cast<std::size_t>(std::min_element(s.loops.begin(), s.loops.end()) -
-                                        s.loops.begin())});
+    out.push_back({true, static_cast<std::size_t>(std::min_element(s.loops.begin(), s.loops.end()) -
+                                                  s.loops.begin())});
   }
   return out;
 }

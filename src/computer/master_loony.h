@@ -5,10 +5,10 @@
 // recursion; chains that meet at a junction are counted as if apart, each junction box added
 // to the longest chain it ends.
 #pragma once
-#include <optional>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>

@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cstdio>
 #include "computer/master_player.h"
 
 #include <algorithm>
@@ -24,20 +22,17 @@ constexpr long kAlwaysExactBudget = 50000000;  // far beyond any position of 22 
 // With more safe lines than this, one of them is taken at random: the fight for control
 // starts later.
 constexpr int kWideSafePhase = 40;
-constexpr long kSafeBudget = 20000;  // positions of the safe-phase search
-constexpr int kTableBits = 16;
-// Sacrifices are tried in the safe-phase search where this many lines or more are still to
-// be searched below.
-constexpr int kSacrificeDepth = 99;
+constexpr long kSafeBudget = 20000;     // positions of the safe-phase search
+constexpr int kTableBits = 16;          // 2^16 entries of the endgame search's table
 constexpr long kOpeningBudget = 20000;  // structures searched for each chain to open
-constexpr long kLeafBudget = 20000;
-constexpr long kLeafPool = 100000;  // structures searched at all ends of one choice      // structures searched at an end of the safe phase
+constexpr long kLeafBudget = 20000;     // structures searched at an end of the safe phase
+constexpr long kLeafPool = 100000;      // the same at all ends that one choice reaches
 
 struct SafeEntry {
   std::uint64_t key = 0;
   std::int16_t value = 0;
   std::int8_t depth = -1;
-  std::uint8_t bound = 0;  // 1 exact, 2 lower, 3 upper
+  std::uint8_t bound = 0;   // 1 exact, 2 lower, 3 upper
   std::uint8_t best = 255;  // the best line found, tried first next time
 };
 
@@ -47,29 +42,17 @@ class Master {
       : random_(random), blink_(blink), solver_(kTableBits, blink), safe_table_(1u << 14) {}
 
   int ChooseLine(const Position& p) {
-    auto t0 = std::chrono::steady_clock::now();
-    auto el = [&]{ return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-t0).count(); };
-    int line = ChooseLine2(p);
-    if (el() > 30) fprintf(stderr, "SLOW %.1f ms undrawn %d stage %d safe %zu\n", el(), p.undrawn, stage_, SafeLines(p).size());
-    return line;
-  }
-  int stage_ = 0;
-  int ChooseLine2(const Position& p) {
-    stage_ = 0;
     if (p.undrawn <= kTryExact) {
       const SolveResult r =
           solver_.Solve(p, p.undrawn <= kAlwaysExact ? kAlwaysExactBudget : kExactBudget);
       if (r.complete && r.line >= 0) return r.line;
     }
-    stage_ = 1;
     if (HasCapture(p)) return CaptureLine(p);
-    stage_ = 2;
     std::vector<int> safe = SafeLines(p);
     if (!safe.empty()) {
       if (static_cast<int>(safe.size()) > kWideSafePhase) return safe[Pick(safe.size())];
       return SafeSearchLine(p, safe);
     }
-    stage_ = 3;
     return OpeningLine(p);
   }
 
@@ -217,11 +200,12 @@ class Master {
           line = l;
         }
       }
-      // A short chain given away, to change who must open the first long one.
+      // A short chain given away, to change who must open the first long one (weighed here
+      // only: deeper in the search the estimates are too rough for it to pay).
       for (const Sacrifice& s : Sacrifices(p)) {
         if (out_of_budget_) break;
-        const int v = -s.boxes - SacrificedValue(p, s, safe, depth - 1, -1000 - s.boxes,
-                                                  -alpha - s.boxes);
+        const int v =
+            -s.boxes - SacrificedValue(p, s, safe, depth - 1, -1000 - s.boxes, -alpha - s.boxes);
         if (!out_of_budget_ && v > alpha) {
           alpha = v;
           line = s.play;
@@ -279,16 +263,6 @@ class Master {
       best = std::max(best, v);
       alpha = std::max(alpha, v);
       if (alpha >= beta) break;
-    }
-    if (alpha < beta && depth >= kSacrificeDepth) {
-      for (const Sacrifice& s : Sacrifices(p)) {
-        const int v =
-            -s.boxes - SacrificedValue(p, s, moves, depth - 1, -beta - s.boxes, -alpha - s.boxes);
-        if (out_of_budget_) return 0;
-        best = std::max(best, v);
-        alpha = std::max(alpha, v);
-        if (alpha >= beta) break;
-      }
     }
     SafeEntry& slot = safe_table_[p.hash & (safe_table_.size() - 1)];
     Store(slot, p.hash, depth, best, best <= alpha0 ? 3 : best >= beta ? 2 : 1);
