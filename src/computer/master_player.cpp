@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "computer/master_loony.h"
@@ -25,6 +26,7 @@ constexpr int kWideSafePhase = 40;
 constexpr long kSafeBudget = 20000;     // positions of the safe-phase search
 constexpr int kTableBits = 16;          // 2^16 entries of the endgame search's table
 constexpr long kOpeningBudget = 20000;  // structures searched for each chain to open
+constexpr int kOpeningSlack = 4;        // boxes an opening may cost for being smaller
 constexpr long kLeafBudget = 20000;     // structures searched at an end of the safe phase
 constexpr long kLeafPool = 100000;      // the same at all ends that one choice reaches
 
@@ -350,19 +352,25 @@ class Master {
     std::vector<int> edge_of;
     std::vector<int> loop_of;
     const Structure s = LoonyValues::StructureOf(p, &components, &edge_of, &loop_of);
+    std::vector<std::pair<int, int>> values;  // (value, component)
     int best = -1000;
-    int chosen = -1;
     for (int pass = 0; pass < 2; ++pass) {
       const bool loop = pass == 1;
       const std::vector<int>& of = loop ? loop_of : edge_of;
       for (std::size_t i = 0; i < of.size(); ++i) {
         const std::optional<int> v = loony_.OpeningValue(s, i, loop, kOpeningBudget);
         if (!v) return OpeningLineQuick(p);
-        if (*v > best) {
-          best = *v;
-          chosen = of[i];
-        }
+        values.emplace_back(*v, of[i]);
+        best = std::max(best, *v);
       }
+    }
+    // Of the openings worth nearly the best, the smallest: a player who misses a chance to
+    // keep control gets it back sooner.
+    int chosen = -1;
+    for (const auto& [v, c] : values) {
+      if (v < best - kOpeningSlack) continue;
+      const auto size = [&](int i) { return components[static_cast<std::size_t>(i)].boxes; };
+      if (chosen < 0 || size(c) < size(chosen)) chosen = c;
     }
     if (chosen < 0) return OpeningLineQuick(p);
     return LineToOpen(p, components[static_cast<std::size_t>(chosen)]);
