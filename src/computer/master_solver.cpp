@@ -142,20 +142,4 @@ SolveResult Solver::Solve(const Position& start, long node_budget) {
   return r;
 }
 
-SolveResult Solver::SolveLine(const Position& start, int line, long node_budget) {
-  SolveResult r;
-  Position p = start;
-  Prepare(p);
-  nodes_ = 0;
-  budget_ = node_budget;
-  out_of_budget_ = false;
-  const int closed = p.Draw(line);
-  const int rest = Search(p, -kInfinity, kInfinity);
-  r.value = closed > 0 ? closed + rest : -rest;
-  r.nodes = nodes_;
-  r.complete = !out_of_budget_;
-  r.line = line;
-  return r;
-}
-
 }  // namespace stip::master

@@ -25,9 +25,6 @@ class Solver {
 
   // Searches `p` to the end, giving up after `node_budget` positions.
   SolveResult Solve(const Position& p, long node_budget);
-  // The value of every undrawn line of `p` (boxes it closes plus the rest of the game from
-  // there, for the mover), exact when the result is complete.
-  SolveResult SolveLine(const Position& p, int line, long node_budget);
 
  private:
   struct Entry {
