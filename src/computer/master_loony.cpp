@@ -218,6 +218,7 @@ int LoonyValues::SolveStructure(const Structure& s) {
     structure_out_ = true;
     return 0;
   }
+  if (structure_nodes_ % 4096 == 0 && blink_) blink_();
   // The structure's key: its edges and loops, each packed in a number, sorted and hashed.
   SmallVector<std::uint32_t, 84> packed;
   for (const Structure::Edge& e : s.edges) {

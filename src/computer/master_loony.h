@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -74,6 +75,9 @@ struct Structure {
 
 class LoonyValues {
  public:
+  // `blink` (may be empty) is called every few thousand structures searched.
+  explicit LoonyValues(std::function<void()> blink = {}) : blink_(std::move(blink)) {}
+
   // The net boxes for the player who must open one of `pieces`, with both sides playing the
   // endgame of separate chains and loops perfectly.
   int Value(std::vector<Piece> pieces);
@@ -113,6 +117,7 @@ class LoonyValues {
   static Structure Without(const Structure& s, std::size_t i, bool loop);
   std::unordered_map<std::string, int> memo_;
   std::unordered_map<std::uint64_t, int> structures_;
+  std::function<void()> blink_;
   long structure_nodes_ = 0;
   long structure_budget_ = 0;
   bool structure_out_ = false;

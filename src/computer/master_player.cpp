@@ -41,7 +41,11 @@ struct SafeEntry {
 class Master {
  public:
   Master(const std::function<double()>& random, const std::function<void()>& blink)
-      : random_(random), blink_(blink), solver_(kTableBits, blink), safe_table_(1u << 14) {}
+      : random_(random),
+        blink_(blink),
+        solver_(kTableBits, blink),
+        loony_(blink),
+        safe_table_(1u << 14) {}
 
   int ChooseLine(const Position& p) {
     if (p.undrawn <= kTryExact) {
