@@ -1,12 +1,16 @@
 // stippelveld-move-time: the computer player's choice timed on the benchmark positions with
 // the standard clock alone, so that the same program runs natively and as WebAssembly (under
-// Node, built as the web page is). Prints the median of five rounds per position.
+// Node, built as the web page is). Prints the median of five rounds per position, then the
+// master level's move times over whole games against a double-dealing player.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "baselines.h"
 #include "computer/computer.h"
 #include "positions.h"
 
@@ -41,9 +45,51 @@ double TimeRound(const stip::bench::Position& position) {
   return elapsed * 1e6 / static_cast<double>(choices);
 }
 
+// The master's moves over `games` games against the double-dealing player, each side
+// beginning every other game: mean, 99th percentile and worst, in milliseconds.
+void TimeMasterGames(int games) {
+  std::vector<double> times;
+  stip::bench::Random random(99);
+  const std::function<double()> draw = [&] { return random.Next(); };
+  const std::function<void()> blink = [] {};
+  for (int game = 0; game < games; ++game) {
+    stip::BoardGrid board{};
+    bool master = game % 2 == 0;
+    while (stip::CountDrawnLines(board) < stip::kLineSlots) {
+      stip::BoardPos m;
+      if (master) {
+        const auto start = Clock::now();
+        m = stip::ChooseMove(board, stip::kMasterLevel, draw, blink);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      } else {
+        m = stip::bench::DoubleDealingMove(board, draw);
+      }
+      const int before = stip::CountClosedBoxes(board);
+      board[m.row][m.col] = 1;
+      if (stip::CountClosedBoxes(board) == before) master = !master;
+    }
+#ifdef __EMSCRIPTEN__
+    emscripten_sleep(0);
+#endif
+  }
+  std::sort(times.begin(), times.end());
+  double sum = 0;
+  for (const double t : times) sum += t;
+  const std::size_t p99 = std::min(times.size() - 1, times.size() * 99 / 100);
+  std::printf(
+      "master, %d games against double-dealing: %zu moves, mean %.3f ms, p99 %.3f ms, "
+      "max %.3f ms\n",
+      games, times.size(), sum / static_cast<double>(times.size()), times[p99], times.back());
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "--master-games N": only the master's games (N of them).
+  if (argc == 3 && std::string(argv[1]) == "--master-games") {
+    TimeMasterGames(std::max(1, std::atoi(argv[2])));
+    return 0;
+  }
   std::printf("%-22s %12s\n", "position", "us/choice");
   for (const stip::bench::Position& position : stip::bench::BenchmarkPositions()) {
     std::vector<double> rounds;

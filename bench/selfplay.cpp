@@ -14,13 +14,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stippelveld-selfplay [--matches N] [--level1 1|2] [--level2 1|2] [--seed S]\n"
+    "usage: stippelveld-selfplay [--matches N] [--level1 1|2|3] [--level2 1|2|3] [--seed S]\n"
     "\n"
     "Plays N whole matches (default 100) between two computer players on a virtual\n"
     "console and prints the wins of each player. Player 1 begins every match.\n"
     "\n"
     "  --matches N    number of matches, 1 to 10000000\n"
-    "  --level1 L     level of player 1: 1 beginners, 2 advanced (default 2)\n"
+    "  --level1 L     level of player 1: 1 beginners, 2 advanced, 3 master (default 2)\n"
     "  --level2 L     level of player 2 (default 1)\n"
     "  --seed S       seed of the match seeds, 0 to 2^64-1 (default 1); the same seed\n"
     "                 plays the same matches\n"
@@ -57,7 +57,7 @@ bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
       if (!ParseNumber(value, o.matches) || o.matches < 1 || o.matches > 10000000) return false;
     } else if (arg == "--level1" || arg == "--level2") {
       int& level = o.level[arg == "--level1" ? 1 : 2];
-      if (!ParseNumber(value, level) || (level != 1 && level != 2)) return false;
+      if (!ParseNumber(value, level) || level < 1 || level > 3) return false;
     } else if (arg == "--seed") {
       if (!ParseNumber(value, o.seed)) return false;
     } else {
@@ -67,7 +67,9 @@ bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
   return true;
 }
 
-const char* LevelName(int level) { return level == 1 ? "beginners" : "advanced"; }
+const char* LevelName(int level) {
+  return level == 1 ? "beginners" : level == 3 ? "master" : "advanced";
+}
 
 void ShowProgress(long done, long total) {
   constexpr int kWidth = 40;

@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
   }
   stip::TerminalBackend backend(options.terminal);
   stip::Console console(backend);
+  stip::ProgramSettings settings;
+  if (options.master) settings.offer_master = [] { return true; };
   try {
-    return stip::RunProgram(console);
+    return stip::RunProgram(console, settings);
   } catch (const stip::ProgramEnd& end) {
     return end.status;
   } catch (const std::exception& e) {

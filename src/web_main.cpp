@@ -1,5 +1,7 @@
 // The game in a web page: the same program on the page's console. A page cannot close
 // itself, so choice 9 ends on a short closing screen from which any key starts a new run.
+#include <emscripten.h>
+
 #include <string>
 
 #include "console/browser/browser_backend.h"
@@ -7,6 +9,9 @@
 #include "console/cp437.h"
 #include "console/key_wait.h"
 #include "shell/shell.h"
+
+// Whether the page's master switch is on.
+EM_JS(int, stip_page_master_offered, (), { return stippelveldPage.masterOffered() ? 1 : 0; });
 
 namespace {
 
@@ -39,7 +44,9 @@ int main() {
   stip::BrowserBackend backend;
   for (;;) {
     stip::Console console(backend);
-    const int status = stip::RunProgram(console);
+    stip::ProgramSettings settings;
+    settings.offer_master = [] { return stip_page_master_offered() != 0; };
+    const int status = stip::RunProgram(console, settings);
     ShowClosingScreen(console, status);
   }
 }

@@ -23,6 +23,7 @@
     2: { label: '2', name: '2', pad: 'right', area: 'b' },
     N: { label: 'N', name: 'N, nee', pad: 'right', area: 'b' },
     Back: { label: '⌫', name: 'Backspace', pad: 'right', area: 'b', symbol: true },
+    3: { label: '3', name: '3', pad: 'right', area: 'c' },
     9: { label: '9', name: '9', pad: 'right', area: 'c' },
     Ins: { label: 'Ins', name: 'Insert', pad: 'right', area: 'c' },
     Del: { label: 'Del', name: 'Delete', pad: 'right', area: 'd' },
@@ -30,7 +31,7 @@
   };
   // The desktop row: Escape first, far from Enter, which comes last.
   const ROW_ORDER = ['Esc', 'Left', 'Up', 'Down', 'Right', 'Home', 'End', 'PgUp', 'PgDn', '1',
-    '2', '9', 'J', 'N', 'Typing', 'Back', 'Ins', 'Del', 'Enter'];
+    '2', '3', '9', 'J', 'N', 'Typing', 'Back', 'Ins', 'Del', 'Enter'];
 
   // The screens the page knows by their text, and the keys each takes.
   const SCREENS = [
@@ -41,6 +42,7 @@
     { name: 'name', test: (t, cursorVisible) => cursorVisible,
       keys: ['Typing', 'Left', 'Right', 'Home', 'End', 'Ins', 'Del', 'Back', 'Enter', 'Esc'] },
     { name: 'question', test: (t) => t.includes('COMPUTER? (J/N)'), keys: ['J', 'N', 'Esc'] },
+    { name: 'master', test: (t) => t.includes('3. Meester'), keys: ['1', '2', '3', 'Esc'] },
     { name: 'level', test: (t) => t.includes('Kies het spelniveau'), keys: ['1', '2', 'Esc'] },
     { name: 'menu', test: (t) => t.includes('Kies een mogelijkheid'), keys: ['1', '2', '9'] },
     { name: 'match', test: (t) => t.includes('STIPPELVELD   │'),

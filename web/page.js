@@ -501,11 +501,37 @@
   showMute();
   document.addEventListener('pointerdown', startSound, true);
 
+  // The switch "Niveau Meester aanbieden": pressed while the level choice offers the master
+  // level (asked each time the level choice shows); remembered.
+  const MASTER_KEY = 'stippelveld.master';
+  const masterButton = document.getElementById('master');
+  let masterOffered = false;
+  try {
+    masterOffered = localStorage.getItem(MASTER_KEY) === '1';
+  } catch (err) {
+    masterOffered = false;
+  }
+  function showMaster() {
+    masterButton.setAttribute('aria-pressed', masterOffered ? 'true' : 'false');
+    masterButton.querySelector('.switch-state').textContent = masterOffered ? 'aan' : 'uit';
+  }
+  masterButton.addEventListener('mousedown', (e) => e.preventDefault());
+  masterButton.addEventListener('click', () => {
+    masterOffered = !masterOffered;
+    try {
+      localStorage.setItem(MASTER_KEY, masterOffered ? '1' : '0');
+    } catch (err) {
+      // Not remembered where the browser keeps no storage.
+    }
+    showMaster();
+  });
+  showMaster();
+
   // ---- On-screen keys ---------------------------------------------------------------------
 
   const KEY_CODES = {
-    1: charCode(49), 2: charCode(50), 9: charCode(57), J: charCode(74), N: charCode(78),
-    Esc: charCode(27), Enter: charCode(13), Back: charCode(8), Left: extCode(75),
+    1: charCode(49), 2: charCode(50), 3: charCode(51), 9: charCode(57), J: charCode(74),
+    N: charCode(78), Esc: charCode(27), Enter: charCode(13), Back: charCode(8), Left: extCode(75),
     Right: extCode(77), Up: extCode(72), Down: extCode(80), Home: extCode(71), End: extCode(79),
     Ins: extCode(82), Del: extCode(83), PgUp: extCode(73), PgDn: extCode(81),
   };
@@ -576,6 +602,7 @@
     steady: () => reducedMotion.matches,
     shown,
     touched: () => touched,
+    masterOffered: () => masterOffered,
   };
 
   window.stippelveld = {

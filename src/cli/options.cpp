@@ -38,6 +38,9 @@ constexpr Choice<TerminalSettings::Sound, 4> kSound{"--sound",
 constexpr Choice<bool, 2> kMouse{
     "--no-mouse", "STIPPELVELD_MOUSE", {{{"on", true}, {"off", false}}}, "on of off"};
 
+constexpr Choice<bool, 2> kMaster{
+    "--master", "STIPPELVELD_MASTER", {{{"on", true}, {"off", false}}}, "on of off"};
+
 template <typename T, std::size_t N>
 std::optional<T> Lookup(const Choice<T, N>& choice, std::string_view word) {
   for (const auto& [name, value] : choice.words) {
@@ -69,6 +72,7 @@ class Parser {
     FromEnvironment(kColours, colours_, options_.terminal.colours, environment);
     FromEnvironment(kSound, sound_, options_.terminal.sound, environment);
     FromEnvironment(kMouse, mouse_, options_.terminal.mouse, environment);
+    FromEnvironment(kMaster, master_, options_.master, environment);
     return std::move(options_);
   }
 
@@ -86,13 +90,18 @@ class Parser {
     std::optional<std::string_view> value;
     if (equals != std::string_view::npos) value = arg.substr(equals + 1);
 
-    if (name == "--help" || name == "--version" || name == kMouse.option) {
+    if (name == "--help" || name == "--version" || name == kMouse.option ||
+        name == kMaster.option) {
       if (value) return Fail(std::string(name) + " neemt geen waarde");
       if (name == "--help") options_.action = Options::Action::Help;
       if (name == "--version") options_.action = Options::Action::Version;
       if (name == kMouse.option) {
         options_.terminal.mouse = false;
         mouse_ = true;
+      }
+      if (name == kMaster.option) {
+        options_.master = true;
+        master_ = true;
       }
     } else if (name == kColours.option) {
       Valued(kColours, value, colours_, options_.terminal.colours);
@@ -140,6 +149,7 @@ class Parser {
   bool colours_ = false;  // given on the command line
   bool sound_ = false;
   bool mouse_ = false;
+  bool master_ = false;
 };
 
 }  // namespace
@@ -163,6 +173,8 @@ std::string HelpText() {
          "                                 terminal: het palet van de terminal\n"
          "  --sound=auto|speaker|bell|off  waar de tonen klinken (standaard auto)\n"
          "  --no-mouse                     de muis niet gebruiken\n"
+         "  --master                       ook het niveau Meester aanbieden (3 in de\n"
+         "                                 niveaukeuze): een sterke tegenstander\n"
          "  --help                         deze tekst\n"
          "  --version                      de versie\n"
          "\n"
@@ -170,6 +182,7 @@ std::string HelpText() {
          "  STIPPELVELD_COLOURS=pc|terminal\n"
          "  STIPPELVELD_SOUND=auto|speaker|bell|off\n"
          "  STIPPELVELD_MOUSE=off\n"
+         "  STIPPELVELD_MASTER=on|off\n"
          "  ESCDELAY=ms   hoe lang na Escape op de rest van een toets gewacht wordt\n"
          "                (standaard 100 ms; langer voor een trage verbinding)\n"
          "\n"

@@ -20,6 +20,7 @@ struct Options {
   std::string error;
   // With Action::Play: the user's choices, the command line's over the environment's.
   TerminalSettings terminal;
+  bool master = false;  // the level choice offers the master level
 };
 
 // The value of an environment variable, or nullptr when it is not set.
@@ -28,8 +29,8 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 // Reads the arguments after the program's name, in order: --help or --version ends the reading
 // with that action, the first bad argument with Action::Error. "--" ends the options; the
 // game takes no other arguments. A setting not given on the command line comes from
-// STIPPELVELD_COLOURS, STIPPELVELD_SOUND or STIPPELVELD_MOUSE when that is set and not empty;
-// a bad value there is an error too.
+// STIPPELVELD_COLOURS, STIPPELVELD_SOUND, STIPPELVELD_MOUSE or STIPPELVELD_MASTER when that is
+// set and not empty; a bad value there is an error too.
 Options ParseOptions(std::span<const char* const> args, const EnvironmentLookup& environment);
 
 // What --help prints: the usage line, the keys, every option and variable.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "computer/master_player.h"
+
 namespace stip {
 namespace {
 
@@ -295,6 +297,7 @@ BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<doubl
                     const std::function<void()>& blink) {
   const Cells cells = FlatCells(board);
   if (!HasEmptySlot(cells)) return kNoMove;
+  if (level == kMasterLevel) return master::MasterMove(board, random, blink);
   BoardPos move;
   if (FindClosingLine(cells, blink, move)) return move;
   if (DrawSafeLine(board, level, random, blink, move)) return move;

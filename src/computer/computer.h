@@ -10,10 +10,14 @@ namespace stip {
 // What ChooseMove gives for a field without an empty line slot: no line slot at all.
 inline constexpr BoardPos kNoMove{0, 0};
 
+// The master level, offered only when the player asks for it.
+inline constexpr int kMasterLevel = 3;
+
 // Chooses a line for a field with at least one empty slot. `level` 1 plays as beginners,
-// any other value as advanced. `random` gives numbers 0 <= r < 1; `blink` (may be empty) is
-// called at the points where the display must be kept alive. The result is an empty line
-// slot; for a field with every line drawn it is kNoMove, with no random number drawn.
+// kMasterLevel as the master, any other value as advanced. `random` gives numbers 0 <= r < 1;
+// `blink` (may be empty) is called at the points where the display must be kept alive. The result
+// is an empty line slot; for a field with every line drawn it is kNoMove, with no random number
+// drawn.
 BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<double()>& random,
                     const std::function<void()>& blink);
 

@@ -38,6 +38,9 @@ void DrawTitleBox(Program& p) {
   } else if (p.state.Level == 2) {
     con.MoveCursor(2, 30);
     con.WriteText("Niveau: Gevorderden");
+  } else if (p.state.Level == 3) {
+    con.MoveCursor(2, 32);
+    con.WriteText("Niveau: Meester");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "model/field.h"
@@ -57,14 +58,22 @@ struct GameState {
   int CursorRow = 2;  // board row of the selected line slot
   int CursorCol = 3;  // board column of the selected line slot
   BoardPos ComputerMove{};
-  int Level = 0;  // 0 no computer, 1 beginners, 2 advanced
+  int Level = 0;  // 0 no computer, 1 beginners, 2 advanced, 3 master (when offered)
   float BlinkTime = 0;
   int BlinkPhase = 0;
 };
 
+// What the user chose when starting the program.
+struct ProgramSettings {
+  // True when the level choice is to offer the master level; asked each time the choice is
+  // shown (the web page's switch may change between matches). Empty: not offered.
+  std::function<bool()> offer_master;
+};
+
 struct Program {
-  explicit Program(Console& c) : console(c) {}
+  explicit Program(Console& c, ProgramSettings s = {}) : console(c), settings(std::move(s)) {}
   Console& console;
+  ProgramSettings settings;
   GameState state;
 
   // Observers for tools and tests; the game itself sets none.

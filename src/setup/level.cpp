@@ -19,13 +19,21 @@ void ChooseLevel(Program& p) {
   con.MoveCursor(16, 33);
   con.WriteText("2. Gevorderden");
   con.NewLine();
+  const bool master = p.settings.offer_master && p.settings.offer_master();
+  if (master) {
+    con.MoveCursor(17, 33);
+    con.WriteText("3. Meester");
+    con.NewLine();
+  }
   con.MoveCursor(20, 31);
   con.WriteText("Kies het spelniveau");
-  con.Say("1. Beginners. 2. Gevorderden. Kies het spelniveau");
+  con.Say(master ? "1. Beginners. 2. Gevorderden. 3. Meester. Kies het spelniveau"
+                 : "1. Beginners. 2. Gevorderden. Kies het spelniveau");
 
   DiscardTypedKeys(con);
-  const Key key = AwaitAcceptedKey(con, [](const Key& k) {
-    return k == keys::Escape || k == Key::Char('1') || k == Key::Char('2');
+  const Key key = AwaitAcceptedKey(con, [master](const Key& k) {
+    return k == keys::Escape || k == Key::Char('1') || k == Key::Char('2') ||
+           (master && k == Key::Char('3'));
   });
   if (key == keys::Escape) {
     s.AbortFlag = 1;

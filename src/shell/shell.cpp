@@ -53,8 +53,8 @@ void MainLoopPass(Program& p) {
   CheckStorage(p);
 }
 
-int RunProgram(Console& console) {
-  Program p(console);
+int RunProgram(Console& console, const ProgramSettings& settings) {
+  Program p(console, settings);
   try {
     InitScreen(p);
     InstallErrorTrap(p);

@@ -9,7 +9,7 @@ namespace stip {
 inline constexpr int kFaultExitStatus = 3;
 
 // Runs the whole program on the console and returns its exit status.
-int RunProgram(Console& console);
+int RunProgram(Console& console, const ProgramSettings& settings = {});
 
 // Opens the console, finds the display kind, fills ColourScheme, seeds the random generator.
 void InitScreen(Program& p);

@@ -144,6 +144,34 @@ TEST(Options, EachBadFormIsNamed) {
   }
 }
 
+TEST(Options, MasterLevelFromTheCommandLineOrTheEnvironment) {
+  const struct {
+    std::vector<const char*> args;
+    Environment env;
+    bool master;
+  } cases[] = {
+      {{}, {}, false},
+      {{"--master"}, {}, true},
+      {{}, {{"STIPPELVELD_MASTER", "on"}}, true},
+      {{}, {{"STIPPELVELD_MASTER", "off"}}, false},
+      {{}, {{"STIPPELVELD_MASTER", ""}}, false},
+      // The command line first, even over a bad value in the environment.
+      {{"--master"}, {{"STIPPELVELD_MASTER", "off"}}, true},
+      {{"--master"}, {{"STIPPELVELD_MASTER", "ja"}}, true},
+  };
+  for (const auto& c : cases) {
+    const Options o = Parse(c.args, c.env);
+    ASSERT_EQ(o.action, Action::Play) << o.error;
+    EXPECT_EQ(o.master, c.master) << (c.args.empty() ? "" : c.args[0]);
+  }
+  EXPECT_EQ(Parse({"--master=on"}).error, "--master neemt geen waarde");
+  EXPECT_EQ(Parse({}, {{"STIPPELVELD_MASTER", "ja"}}).error,
+            "ongeldige waarde 'ja' in STIPPELVELD_MASTER (on of off)");
+  for (const char* named : {"--master", "STIPPELVELD_MASTER=on|off"}) {
+    EXPECT_NE(HelpText().find(named), std::string::npos) << named;
+  }
+}
+
 TEST(Options, TextsForTheUser) {
   EXPECT_EQ(UsageErrorText("onbekende optie '--wrong'"),
             "stippelveld: onbekende optie '--wrong'\n"

@@ -77,6 +77,7 @@ TEST_F(BoardScreenTest, LevelLineInTheMiddleOfTheTitleBox) {
       {0, std::string(41, ' ')},
       {1, "           Niveau: Beginners             "},
       {2, "          Niveau: Gevorderden            "},
+      {3, "            Niveau: Meester              "},
   };
   for (const auto& c : cases) {
     s.Level = c.level;

@@ -82,6 +82,46 @@ TEST_F(LevelTest, OtherKeysBeepAndKeysTypedAheadAreDiscarded) {
   EXPECT_EQ(r.Beeps(), 10);
 }
 
+TEST_F(LevelTest, TheMasterLevelIsOfferedOnlyWhenAskedFor) {
+  Names("COMPUTER", "Piet    ");
+  int asked = 0;
+  r.program.settings.offer_master = [&] {
+    ++asked;
+    return true;
+  };
+  std::vector<Screen> waits;
+  r.backend.OnIdle([&] { waits.push_back(r.screen()); });
+  r.backend.Press({Ch('4'), Ch('3')});
+  ChooseLevel(r.program);
+  r.backend.OnIdle(nullptr);
+  EXPECT_EQ(r.state.Level, 3);
+  EXPECT_EQ(r.Beeps(), 1) << "4 is still no answer";
+  EXPECT_EQ(asked, 1);
+  ASSERT_FALSE(r.backend.said().empty());
+  EXPECT_EQ(r.backend.said().back(),
+            "1. Beginners. 2. Gevorderden. 3. Meester. Kies het spelniveau");
+  ASSERT_FALSE(waits.empty());
+  for (int row = 11; row <= 22; ++row) {
+    std::string expected(71, ' ');
+    if (row == 15) expected.replace(28, 12, "1. Beginners");
+    if (row == 16) expected.replace(28, 14, "2. Gevorderden");
+    if (row == 17) expected.replace(28, 10, "3. Meester");
+    if (row == 20) expected.replace(26, 19, "Kies het spelniveau");
+    EXPECT_EQ(waits[0].Text(row, 5, 71), expected) << "row " << row;
+    EXPECT_EQ(waits[0].Attrs(row, 5, 71), std::string(71, static_cast<char>(MakeAttr(15, 6))));
+  }
+
+  // Switched off again (the web page's switch): the two levels only, and 3 is refused.
+  SetUp();
+  r.program.settings.offer_master = [] { return false; };
+  r.backend.Press({Ch('3'), Ch('2')});
+  ChooseLevel(r.program);
+  EXPECT_EQ(r.state.Level, 2);
+  EXPECT_EQ(r.Beeps(), 2);
+  EXPECT_EQ(r.Text(17, 5, 71), std::string(71, ' '));
+  EXPECT_EQ(r.backend.said().back(), "1. Beginners. 2. Gevorderden. Kies het spelniveau");
+}
+
 TEST_F(LevelTest, EscapeSetsTheAbortFlag) {
   Names("Piet    ", "COMPUTER");
   r.backend.Press({keys::Escape, Ch('1')});

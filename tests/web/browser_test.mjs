@@ -334,6 +334,32 @@ test('the mute switch stops tones and is remembered', async (t) => {
   assertTone(heard[0], 200, 1, 'a beep once sound is on again');
 });
 
+test('the master switch offers the master level, is remembered, and plays it', async (t) => {
+  const page = await t.open();
+  await waitForMenu(page);
+  // Off by default: the level choice has its two lines only.
+  await setUpPlayers(page, [{ computer: true }, { computer: false, name: 'Ann' }]);
+  await waitForText(page, 20, 31, 'Kies het spelniveau');
+  assert(!(await screen(page)).text.join('').includes('Meester'), 'no master line while off');
+  assertEqual(await barKeys(page), ['1', '2', 'Esc'], 'keys of the level choice while off');
+  await press(page, 'Escape');
+  await waitForMenu(page);
+  await page.click('#master');
+  assertEqual(await page.$eval('#master', (b) => b.getAttribute('aria-pressed')), 'true',
+    'the switch on');
+  await page.reload();
+  await waitForMenu(page);
+  assertEqual(await page.$eval('#master', (b) => b.getAttribute('aria-pressed')), 'true',
+    'still on after a reload');
+  await setUpPlayers(page, [{ computer: true }, { computer: false, name: 'Ann' }]);
+  await waitFor(page, async () => (await screen(page)).text.join('').includes('3. Meester'),
+    'the master line in the level choice');
+  assertEqual(await barKeys(page), ['1', '2', '3', 'Esc'], 'keys of the level choice while on');
+  await page.click('button.key[data-key="3"]');
+  await waitFor(page, async () => (await screen(page)).text[1].includes('Niveau: Meester'),
+    'the board naming the master level');
+});
+
 test('choice 9 shows a closing screen from which the game starts again', async (t) => {
   const page = await t.open();
   await press(page, '9');

@@ -1,0 +1,147 @@
+#include "baselines.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "computer/master_position.h"
+
+namespace stip::bench {
+namespace {
+
+using master::Component;
+using master::kNoBox;
+using master::Position;
+using master::TheGeometry;
+
+std::size_t Pick(const std::function<double()>& random, std::size_t n) {
+  const double x = random();
+  return std::min(n - 1, static_cast<std::size_t>(std::max(0.0, x) * static_cast<double>(n)));
+}
+
+int OtherBox(int line, int box) {
+  const auto& b = TheGeometry().boxes_of[line];
+  return b[0] == box ? b[1] : b[0];
+}
+
+int OpenLineOf(const Position& p, int box, int not_line) {
+  for (const int l : TheGeometry().lines_of[box]) {
+    if (p.drawn[l] == 0 && l != not_line) return l;
+  }
+  return -1;
+}
+
+std::vector<int> SafeLines(const Position& p) {
+  std::vector<int> out;
+  for (int l = 0; l < kLineSlots; ++l) {
+    if (p.drawn[l] == 0 && p.Safe(l)) out.push_back(l);
+  }
+  return out;
+}
+
+// A box to take, or the double-dealing line that leaves the last two (four) of a chain
+// (loop) to the other player; -1 when there is nothing to take.
+int CaptureOrDecline(const Position& p) {
+  int decline = -1;
+  int take = -1;
+  int chains = 0;
+  for (int a = 0; a < kBoxes; ++a) {
+    if (p.sides[a] != 3) continue;
+    const int l = OpenLineOf(p, a, -1);
+    const int n = OtherBox(l, a);
+    if (n == kNoBox || p.sides[n] != 2) return l;
+    int boxes = 1;
+    int box = n;
+    int from = l;
+    int second = -1;
+    bool both_open = false;
+    while (true) {
+      ++boxes;
+      const int next_line = OpenLineOf(p, box, from);
+      if (boxes == 2) second = next_line;
+      const int next = OtherBox(next_line, box);
+      if (next == kNoBox || p.sides[next] < 2) break;
+      if (p.sides[next] == 3) {
+        both_open = true;
+        ++boxes;
+        break;
+      }
+      box = next;
+      from = next_line;
+    }
+    ++chains;
+    take = l;
+    if ((!both_open && boxes == 2) || (both_open && boxes == 4)) {
+      decline = second;
+    } else {
+      return l;
+    }
+  }
+  if (take < 0) return -1;
+  // Keeps control only when no safe line is left and more than this chain remains.
+  const int boxes_left = [&] {
+    int n = 0;
+    for (int b = 0; b < kBoxes; ++b) n += p.sides[b] < 4 ? 1 : 0;
+    return n;
+  }();
+  if (chains == 1 && SafeLines(p).empty() && boxes_left > 4) return decline;
+  return take;
+}
+
+// Opens the smallest chain or loop, a chain of two in its middle.
+int OpenSmallest(const Position& p) {
+  const std::vector<Component> cs = master::Components(p);
+  const Component* best = nullptr;
+  for (const Component& c : cs) {
+    if (c.lines.empty()) continue;
+    const int size = c.boxes + (c.loop ? 1 : 0);
+    if (best == nullptr || size < best->boxes + (best->loop ? 1 : 0)) best = &c;
+  }
+  if (best != nullptr) {
+    if (!best->loop && best->boxes == 2 && best->lines.size() >= 3) return best->lines[1];
+    return best->lines.front();
+  }
+  for (int l = 0; l < kLineSlots; ++l) {
+    if (p.drawn[l] == 0) return l;
+  }
+  return -1;
+}
+
+BoardPos Slot(int line) { return TheGeometry().slot[line]; }
+
+// Long chains after the safe lines are played out in scan order.
+int LongChainsAtEnd(Position p) {
+  for (int l = 0; l < kLineSlots; ++l) {
+    if (p.drawn[l] == 0 && p.Safe(l)) p.Draw(l);
+  }
+  return master::CountLongChains(p);
+}
+
+}  // namespace
+
+BoardPos DoubleDealingMove(const BoardGrid& board, const std::function<double()>& random) {
+  const Position p = master::FromBoard(board);
+  if (const int l = CaptureOrDecline(p); l >= 0) return Slot(l);
+  const std::vector<int> safe = SafeLines(p);
+  if (!safe.empty()) return Slot(safe[Pick(random, safe.size())]);
+  return Slot(OpenSmallest(p));
+}
+
+BoardPos LongChainRuleMove(const BoardGrid& board, const std::function<double()>& random,
+                           bool first_player) {
+  Position p = master::FromBoard(board);
+  if (const int l = CaptureOrDecline(p); l >= 0) return Slot(l);
+  const std::vector<int> safe = SafeLines(p);
+  if (safe.empty()) return Slot(OpenSmallest(p));
+  // 112 dots: the first player wants an even number of long chains, the second an odd one.
+  std::vector<int> good;
+  for (const int l : safe) {
+    p.Draw(l);
+    const int chains = LongChainsAtEnd(p);
+    p.Undraw(l);
+    if ((chains % 2 == 0) == first_player) good.push_back(l);
+  }
+  const std::vector<int>& from = good.empty() ? safe : good;
+  return Slot(from[Pick(random, from.size())]);
+}
+
+}  // namespace stip::bench

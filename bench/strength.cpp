@@ -1,0 +1,257 @@
+// stippelveld-strength: the master level's strength, measured. Plays the master against an
+// opponent on the 13 x 7 field, the two taking turns to begin, and prints the master's wins
+// with a 95% interval, the mean margin and its move times; with --check-endgame every master
+// move in a position with 22 or fewer undrawn lines is checked against an exhaustive search
+// written apart from it.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "baselines.h"
+#include "computer/computer.h"
+#include "exhaustive.h"
+#include "model/field.h"
+
+namespace {
+
+using stip::BoardGrid;
+using stip::BoardPos;
+
+constexpr const char* kUsage =
+    "usage: stippelveld-strength [--games N] [--opponent advanced|dd|lcr|master]\n"
+    "                            [--seed S] [--jobs J] [--check-endgame]\n"
+    "\n"
+    "Plays N games (default 400) of the master level against the opponent, who begins\n"
+    "every other game, and prints the master's wins with a 95% (Wilson) interval, the mean\n"
+    "margin in boxes and the time of its moves.\n"
+    "\n"
+    "  --opponent O     advanced: the advanced level; dd: a double-dealing player;\n"
+    "                   lcr: a double-dealing player that steers by the long chain rule;\n"
+    "                   master: the master itself (default dd)\n"
+    "  --games N        number of games, 1 to 1000000\n"
+    "  --seed S         seed of the games' random numbers (default 1)\n"
+    "  --jobs J         games played at once, 1 to 64 (default 1)\n"
+    "  --check-endgame  check every master move with 22 or fewer lines left against an\n"
+    "                   exhaustive search; prints the positions checked and the worst loss\n"
+    "Exit status: 0 done, 1 a move was no empty line or an endgame move lost boxes,\n"
+    "2 bad arguments.\n";
+
+struct Options {
+  long games = 400;
+  std::string opponent = "dd";
+  std::uint64_t seed = 1;
+  int jobs = 1;
+  bool check = false;
+};
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+      return true;
+    }
+    if (arg == "--check-endgame") {
+      o.check = true;
+      continue;
+    }
+    if (i + 1 >= argc) return false;
+    const std::string_view value = argv[++i];
+    if (arg == "--games") {
+      if (!ParseNumber(value, o.games) || o.games < 1 || o.games > 1000000) return false;
+    } else if (arg == "--opponent") {
+      o.opponent = value;
+      if (o.opponent != "advanced" && o.opponent != "dd" && o.opponent != "lcr" &&
+          o.opponent != "master")
+        return false;
+    } else if (arg == "--seed") {
+      if (!ParseNumber(value, o.seed)) return false;
+    } else if (arg == "--jobs") {
+      if (!ParseNumber(value, o.jobs) || o.jobs < 1 || o.jobs > 64) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct GameResult {
+  int master_boxes = 0;
+  int other_boxes = 0;
+  bool bad_move = false;
+  std::vector<double> move_ms;  // the master's moves
+  long checked = 0;             // endgame positions checked
+  long exact = 0;
+  int worst_loss = 0;
+};
+
+int Undrawn(const BoardGrid& b) { return stip::kLineSlots - stip::CountDrawnLines(b); }
+
+// Draws `m` and returns the boxes it closed.
+int Place(BoardGrid& b, BoardPos m) {
+  b[m.row][m.col] = 1;
+  int closed = 0;
+  const stip::SlotBoxes boxes = stip::BoxesOf(m.row, m.col);
+  for (const BoardPos& box : {boxes.first, boxes.second}) {
+    if (stip::BoxClosed(b, box.row, box.col)) ++closed;
+  }
+  return closed;
+}
+
+GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
+  GameResult g;
+  std::mt19937_64 gen(seed);
+  const std::function<double()> random = [&gen] {
+    return static_cast<double>(gen() >> 11) * 0x1.0p-53;
+  };
+  const std::function<void()> blink = [] {};
+  BoardGrid board{};
+  int mover = master_begins ? 0 : 1;  // 0 master, 1 the other
+  int score[2] = {0, 0};
+  while (Undrawn(board) > 0) {
+    BoardPos m;
+    if (mover == 0 || o.opponent == "master") {
+      const auto start = std::chrono::steady_clock::now();
+      m = stip::ChooseMove(board, stip::kMasterLevel, random, blink);
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      if (mover == 0) g.move_ms.push_back(ms);
+    } else if (o.opponent == "advanced") {
+      m = stip::ChooseMove(board, 2, random, blink);
+    } else if (o.opponent == "dd") {
+      m = stip::bench::DoubleDealingMove(board, random);
+    } else {
+      m = stip::bench::LongChainRuleMove(board, random, !master_begins);
+    }
+    if (!stip::IsLineSlot(m.row, m.col) || board[m.row][m.col] != 0) {
+      g.bad_move = true;
+      return g;
+    }
+    if (o.check && mover == 0 && Undrawn(board) <= 22) {
+      const int best = stip::bench::ExhaustiveValue(board);
+      const int chosen = stip::bench::ExhaustiveLineValue(board, m);
+      ++g.checked;
+      if (chosen == best) ++g.exact;
+      g.worst_loss = std::max(g.worst_loss, best - chosen);
+    }
+    const int closed = Place(board, m);
+    score[mover] += closed;
+    if (closed == 0) mover = 1 - mover;
+  }
+  g.master_boxes = score[0];
+  g.other_boxes = score[1];
+  return g;
+}
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t i =
+      std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
+  return v[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  bool help = false;
+  if (!ParseArgs(argc, argv, o, help)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::vector<GameResult> results(static_cast<std::size_t>(o.games));
+  std::mt19937_64 seeds(o.seed);
+  std::vector<std::uint64_t> game_seed(results.size());
+  for (auto& s : game_seed) s = seeds();
+  std::mutex lock;
+  long next = 0;
+  const auto worker = [&] {
+    while (true) {
+      long i;
+      {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (next >= o.games) return;
+        i = next++;
+      }
+      const auto k = static_cast<std::size_t>(i);
+      results[k] = PlayGame(o, game_seed[k], i % 2 == 0);
+    }
+  };
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (int j = 0; j < o.jobs; ++j) threads.emplace_back(worker);
+  for (std::thread& t : threads) t.join();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  long wins = 0, bad = 0, checked = 0, exact = 0;
+  long wins_first = 0, games_first = 0;
+  int worst = 0;
+  double margin = 0;
+  std::vector<double> times;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const GameResult& g = results[i];
+    if (g.bad_move) {
+      ++bad;
+      continue;
+    }
+    const bool won = g.master_boxes > g.other_boxes;
+    wins += won ? 1 : 0;
+    if (i % 2 == 0) {
+      ++games_first;
+      wins_first += won ? 1 : 0;
+    }
+    margin += g.master_boxes - g.other_boxes;
+    checked += g.checked;
+    exact += g.exact;
+    worst = std::max(worst, g.worst_loss);
+    times.insert(times.end(), g.move_ms.begin(), g.move_ms.end());
+  }
+  const double n = static_cast<double>(o.games - bad);
+  const double p = n > 0 ? static_cast<double>(wins) / n : 0;
+  // Wilson score interval, z = 1.96.
+  const double z = 1.96;
+  const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+  const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n);
+  double mean_ms = 0;
+  for (const double t : times) mean_ms += t;
+  if (!times.empty()) mean_ms /= static_cast<double>(times.size());
+  std::printf("master against %s: %ld games, seed %llu, %.1f s\n", o.opponent.c_str(), o.games,
+              static_cast<unsigned long long>(o.seed), seconds);
+  std::printf("master wins %ld of %.0f: %.1f%% (95%% interval %.1f%% to %.1f%%)\n", wins, n,
+              100 * p, 100 * (centre - half), 100 * (centre + half));
+  std::printf("  beginning: %ld of %ld; second: %ld of %ld\n", wins_first, games_first,
+              wins - wins_first, static_cast<long>(n) - games_first);
+  std::printf("mean margin %+.1f boxes\n", n > 0 ? margin / n : 0.0);
+  std::printf("master move time: %zu moves, mean %.3f ms, p99 %.3f ms, max %.3f ms\n", times.size(),
+              mean_ms, Percentile(times, 0.99), Percentile(times, 1.0));
+  if (o.check) {
+    std::printf("endgame: %ld positions with 22 or fewer lines checked, %ld exact, worst loss %d\n",
+                checked, exact, worst);
+  }
+  if (bad > 0) std::printf("%ld games ended on a move that was no empty line\n", bad);
+  return bad > 0 || (o.check && exact != checked) ? 1 : 0;
+}
