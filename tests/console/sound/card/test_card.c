@@ -78,22 +78,22 @@ static snd_pcm_uframes_t played(const card_t* card) {
  * after each period's end, so the clock is surely past it), else readable at once (a card
  * that does not play has room, or nothing to wait for). */
 static void set_timer(card_t* card) {
-  struct itimerspec spec;
-  memset(&spec, 0, sizeof spec);
+  struct itimerspec when;
+  memset(&when, 0, sizeof when);
   if (card->running) {
     const long long period_ns = (long long)card->io.period_size * 1000000000LL / card->io.rate;
-    spec.it_interval.tv_sec = (time_t)(period_ns / 1000000000LL);
-    spec.it_interval.tv_nsec = (long)(period_ns % 1000000000LL);
-    spec.it_value.tv_sec = spec.it_interval.tv_sec;
-    spec.it_value.tv_nsec = spec.it_interval.tv_nsec + 200000;
-    if (spec.it_value.tv_nsec >= 1000000000L) {
-      spec.it_value.tv_sec += 1;
-      spec.it_value.tv_nsec -= 1000000000L;
+    when.it_interval.tv_sec = (time_t)(period_ns / 1000000000LL);
+    when.it_interval.tv_nsec = (long)(period_ns % 1000000000LL);
+    when.it_value.tv_sec = when.it_interval.tv_sec;
+    when.it_value.tv_nsec = when.it_interval.tv_nsec + 200000;
+    if (when.it_value.tv_nsec >= 1000000000L) {
+      when.it_value.tv_sec += 1;
+      when.it_value.tv_nsec -= 1000000000L;
     }
   } else {
-    spec.it_value.tv_nsec = 1;
+    when.it_value.tv_nsec = 1;
   }
-  timerfd_settime(card->timer, 0, &spec, NULL);
+  timerfd_settime(card->timer, 0, &when, NULL);
 }
 
 static int card_start(snd_pcm_ioplug_t* io) {
