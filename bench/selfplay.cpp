@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "parse_number.h"
 #include "selfplay_match.h"
 
 namespace {
@@ -36,12 +37,7 @@ struct Options {
   std::uint64_t seed = 1;
 };
 
-template <typename T>
-bool ParseNumber(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && !text.empty();
-}
+using stip::bench::ParseNumber;
 
 // Parses the arguments into `o`; false on anything it does not understand.
 bool ParseArgs(int argc, char** argv, Options& o, bool& help) {

@@ -21,6 +21,7 @@
 #include "computer/computer.h"
 #include "exhaustive.h"
 #include "model/field.h"
+#include "parse_number.h"
 
 namespace {
 
@@ -54,12 +55,7 @@ struct Options {
   bool check = false;
 };
 
-template <typename T>
-bool ParseNumber(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && !text.empty();
-}
+using stip::bench::ParseNumber;
 
 bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
   for (int i = 1; i < argc; ++i) {

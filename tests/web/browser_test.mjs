@@ -108,19 +108,7 @@ test('the screen scales to the window, keeps its aspect and stays sharp at twice
 test('blinking cells and the text cursor blink, about twice a second', async (t) => {
   const page = await t.open();
   // A cell with the blink bit, handed to the page's screen as the console hands it.
-  await page.evaluate(() => {
-    const { text, attr } = window.stippelveld.screen();
-    const cells = new Uint8Array(4000);
-    for (let row = 0; row < 25; ++row) {
-      for (let col = 0; col < 80; ++col) {
-        cells[(row * 80 + col) * 2] = window.stippelveldCp437.byteOf(text[row][col]) || 32;
-        cells[(row * 80 + col) * 2 + 1] = attr[row][col];
-      }
-    }
-    cells[(11 * 80 + 39) * 2] = 88;  // an X, bright white blinking on brown
-    cells[(11 * 80 + 39) * 2 + 1] = 0x80 | 0x6f;
-    globalThis.stippelveldPage.present(cells, 1, 1, false);
-  });
+  await presentCell(page, 12, 40, 88, 0x80 | 0x6f);  // an X, bright white blinking on brown
   const phases = await watchCell(page, 12, 40, 1500);
   assert(phases.includes(true) && phases.includes(false), `the blinking cell: ${phases}`);
   // About twice a second: a busy machine may slow it, nothing makes it much faster.
@@ -771,19 +759,7 @@ test('under reduced motion nothing blinks: the selected slot and blinking text s
     }
     assertEqual([...looks], ['════'], 'the selected slot for 1.5 s');
     // Text with the blink bit, as the winner line's "(Druk op ESCAPE)": shown throughout.
-    await page.evaluate(() => {
-      const { text, attr } = window.stippelveld.screen();
-      const cells = new Uint8Array(4000);
-      for (let row = 0; row < 25; ++row) {
-        for (let col = 0; col < 80; ++col) {
-          cells[(row * 80 + col) * 2] = window.stippelveldCp437.byteOf(text[row][col]) || 32;
-          cells[(row * 80 + col) * 2 + 1] = attr[row][col];
-        }
-      }
-      cells[(22 * 80 + 39) * 2] = 88;
-      cells[(22 * 80 + 39) * 2 + 1] = 0x80 | 0x4f;
-      globalThis.stippelveldPage.present(cells, 1, 1, false);
-    });
+    await presentCell(page, 23, 40, 88, 0x80 | 0x4f);
     assertEqual(await watchCell(page, 23, 40, 1500), [true], 'a blinking cell for 1.5 s');
   });
 
@@ -791,6 +767,24 @@ test('under reduced motion nothing blinks: the selected slot and blinking text s
 
 async function screen(page) {
   return page.evaluate(() => window.stippelveld.screen());
+}
+
+// Hands the page the screen as it is with one cell (1-based row and column) changed to the
+// code page 437 byte and attribute given, as the console hands it a screen.
+async function presentCell(page, row, col, byte, attribute) {
+  await page.evaluate((at, byte, attribute) => {
+    const { text, attr } = window.stippelveld.screen();
+    const cells = new Uint8Array(4000);
+    for (let r = 0; r < 25; ++r) {
+      for (let c = 0; c < 80; ++c) {
+        cells[(r * 80 + c) * 2] = window.stippelveldCp437.byteOf(text[r][c]) || 32;
+        cells[(r * 80 + c) * 2 + 1] = attr[r][c];
+      }
+    }
+    cells[at * 2] = byte;
+    cells[at * 2 + 1] = attribute;
+    globalThis.stippelveldPage.present(cells, 1, 1, false);
+  }, (row - 1) * 80 + (col - 1), byte, attribute);
 }
 
 async function tones(page) {
