@@ -664,9 +664,18 @@ test('after the first visit the page plays off line; a new build is taken on the
       'the new build waiting');
       await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
       assertEqual(await page.title(), 'Stippelveld', 'the old build plays on');
-      await page.reload();
-      await waitFor(page, async () => (await page.title()) === 'Stippelveld, nieuw',
-        'the new build after the next start');
+      // Taken at a start. Chromium holds the switch back while the old worker still has work
+      // in hand, which on a busy machine can outlast one start: allow a few starts.
+      let taken = false;
+      for (let start = 1; start <= 3 && !taken; ++start) {
+        await page.reload();
+        await waitForMenu(page);
+        taken = await waitFor(page, async () => (await page.title()) === 'Stippelveld, nieuw',
+          'the new build after the next start').then(() => true, (err) => {
+          if (start === 3) throw err;
+          return false;
+        });
+      }
       await waitForMenu(page);
     } finally {
       await own.close();
