@@ -10,7 +10,7 @@ namespace stip {
 namespace {
 
 // The maker's notice in the title box: exactly 17 cells, columns 62 to 78.
-constexpr std::string_view kTitleBoxNotice = "(c) 2026 Stippel ";
+constexpr std::string_view kTitleBoxNotice = " (c) Stippelveld ";
 static_assert(kTitleBoxNotice.size() == 17);
 
 // A frame line of three sections of the given widths between `left` and `right`,

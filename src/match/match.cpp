@@ -66,7 +66,13 @@ bool PlaceOneLine(Program& p, MatchState& m) {
       const BoardPos from{s.CursorRow, s.CursorCol};
       StepCursor(p, key);
       // The computer's walk is said once, as the line it places.
-      if (human && from != BoardPos{s.CursorRow, s.CursorCol}) SayCursor(p);
+      if (human) {
+        if (from != BoardPos{s.CursorRow, s.CursorCol}) {
+          SayCursor(p);
+        } else {
+          SayEdge(p);  // refused at the edge of the field
+        }
+      }
     } else if (key == keys::Enter) {
       if (s.Board[s.CursorRow][s.CursorCol] == 0) {
         con.PlayTone(750, 0.6);

@@ -42,6 +42,8 @@ void SayTurn(Program& p) {
   p.console.Say(PlayerInWords(s, s.CurrentPlayer) + ": Geef Uw keuze. " + CursorInWords(s));
 }
 
+void SayEdge(Program& p) { p.console.Say("rand"); }
+
 void SayComputerChose(Program& p) {
   p.console.Say(PlayerInWords(p.state, p.state.CurrentPlayer) + ": Dit is mijn keuze !!!");
 }

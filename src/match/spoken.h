@@ -15,6 +15,8 @@ std::string SlotInWords(BoardPos slot);
 void SayCursor(Program& p);
 // Says whose turn begins, as the turn line does, with the selected slot on a human's turn.
 void SayTurn(Program& p);
+// Says that an arrow was refused at the edge of the field: "rand".
+void SayEdge(Program& p);
 // Says that the computer has chosen its line.
 void SayComputerChose(Program& p);
 // Says the line just placed at the cursor, and the boxes it won (`boxes`) with the scores.

@@ -35,7 +35,7 @@ TEST_F(BoardScreenTest, DrawsTitleBoxDotsAndScoreBar) {
   EXPECT_EQ(rig.Row(1),
             "╔═════════════════╤═════════════════════════════════════════╤═════════════════╗ ");
   EXPECT_EQ(rig.Row(2),
-            "║   STIPPELVELD   │                                         │(c) 2026 Stippel ║ ");
+            "║   STIPPELVELD   │                                         │ (c) Stippelveld ║ ");
   EXPECT_EQ(rig.Row(3),
             "╚═════════════════╧═════════════════════════════════════════╧═════════════════╝ ");
   EXPECT_EQ(rig.Row(4), std::string(80, ' '));

@@ -62,6 +62,19 @@ TEST_F(SpokenTest, AHumanMatchSaysTurnsStepsLinesBoxesAndScores) {
   EXPECT_EQ(rig.backend.said(), expected);
 }
 
+TEST_F(SpokenTest, AnArrowRefusedAtTheEdgeSaysRandAndAStepAfterItSaysTheSlot) {
+  // The first slot is the top left one: up and left leave the field, down does not.
+  rig.backend.Press({keys::Up, keys::Left, keys::Down, keys::Escape});
+  PlayMatch(rig.program);
+  const std::vector<std::string> expected = {
+      "(1) Ann: Geef Uw keuze. rij 1, horizontaal, tussen stip 1 en 2, leeg",
+      "rand",
+      "rand",
+      "kolom 1, verticaal, tussen stip 1 en 2, leeg",
+  };
+  EXPECT_EQ(rig.backend.said(), expected);
+}
+
 TEST_F(SpokenTest, TheComputerSaysItsChoiceAndLineButNotItsWalkAndTheWinnerIsSaid) {
   s.PlayerName = {"", "COMPUTER", "COMPUTER"};
   s.Level = 1;
