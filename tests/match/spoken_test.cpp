@@ -63,8 +63,8 @@ TEST_F(SpokenTest, AHumanMatchSaysTurnsStepsLinesBoxesAndScores) {
 }
 
 TEST_F(SpokenTest, AnArrowRefusedAtTheEdgeSaysRandAndAStepAfterItSaysTheSlot) {
-  // The first slot is the top left one: up and left leave the field, down does not.
-  rig.backend.Press({keys::Up, keys::Left, keys::Down, keys::Escape});
+  // The first slot is the top left one: up leaves the field (twice), down does not.
+  rig.backend.Press({keys::Up, keys::Up, keys::Down, keys::Escape});
   PlayMatch(rig.program);
   const std::vector<std::string> expected = {
       "(1) Ann: Geef Uw keuze. rij 1, horizontaal, tussen stip 1 en 2, leeg",
