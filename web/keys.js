@@ -4,18 +4,19 @@
 (function () {
   'use strict';
 
-  // Each key: its label (a symbol is drawn larger), its name for screen readers, and where it
-  // sits: the pad and the place in the pad's grid.
+  // Each key: its label (a symbol is drawn larger), its name for screen readers (which starts
+  // with the label where the label is a word), and where it sits: the pad and the place in
+  // the pad's grid (style.css moves some of them where the pads are folded).
   const KEYS = {
-    Esc: { label: 'Esc', name: 'Escape', pad: 'left', area: 'esc' },
+    Esc: { label: 'Esc', name: 'Esc', pad: 'left', area: 'esc' },
     Home: { label: 'Home', name: 'Home', pad: 'left', area: 'home' },
     Up: { label: '↑', name: 'pijl omhoog', pad: 'left', area: 'up' },
-    PgUp: { label: 'PgUp', name: 'vorige pagina', pad: 'left', area: 'pgup' },
+    PgUp: { label: 'PgUp', name: 'PgUp, vorige pagina', pad: 'left', area: 'pgup' },
     Left: { label: '←', name: 'pijl links', pad: 'left', area: 'left' },
     Right: { label: '→', name: 'pijl rechts', pad: 'left', area: 'right' },
     End: { label: 'End', name: 'End', pad: 'left', area: 'end' },
     Down: { label: '↓', name: 'pijl omlaag', pad: 'left', area: 'down' },
-    PgDn: { label: 'PgDn', name: 'volgende pagina', pad: 'left', area: 'pgdn' },
+    PgDn: { label: 'PgDn', name: 'PgDn, volgende pagina', pad: 'left', area: 'pgdn' },
     // The right pad's places a to d each hold the one key of a screen that goes there.
     1: { label: '1', name: '1', pad: 'right', area: 'a' },
     J: { label: 'J', name: 'J, ja', pad: 'right', area: 'a' },
@@ -25,8 +26,8 @@
     Back: { label: '⌫', name: 'Backspace', pad: 'right', area: 'b', symbol: true },
     3: { label: '3', name: '3', pad: 'right', area: 'c' },
     9: { label: '9', name: '9', pad: 'right', area: 'c' },
-    Ins: { label: 'Ins', name: 'Insert', pad: 'right', area: 'c' },
-    Del: { label: 'Del', name: 'Delete', pad: 'right', area: 'd' },
+    Ins: { label: 'Ins', name: 'Ins, invoegen', pad: 'right', area: 'c' },
+    Del: { label: 'Del', name: 'Del, wissen', pad: 'right', area: 'd' },
     Enter: { label: 'Enter', name: 'Enter', pad: 'right', area: 'enter' },
   };
   // The desktop row: Escape first, far from Enter, which comes last.
@@ -61,7 +62,8 @@
       button.textContent = key.label;
       button.dataset.key = id;
       button.setAttribute('aria-label', key.name);
-      button.style.gridArea = key.area;
+      button.style.setProperty('--area', key.area);
+      button.style.setProperty('--chars', String([...key.label].length));
       button.style.order = String(ROW_ORDER.indexOf(id));
       button.hidden = true;
       // Never take the focus from the game (or from the device keyboard's field).
@@ -85,5 +87,5 @@
     for (const [id, button] of buttons) button.hidden = !wanted.has(id);
   }
 
-  globalThis.stippelveldKeys = { build, screenOf, show };
+  globalThis.stippelveldKeys = { build, screenOf, show, button: (id) => buttons.get(id) };
 })();

@@ -1,0 +1,70 @@
+// The name typed on the device's keyboard (touch layouts): while the keyboard's field has
+// the focus, the question and the name as the screen shows them stand upright and large over
+// everything, in the part of the window the keyboard leaves, with Backspace and Enter beside
+// them. The keys still go to the game as typed; the panel only mirrors the screen.
+(function () {
+  'use strict';
+
+  const screen = globalThis.stippelveldScreen;
+  const layout = globalThis.stippelveldLayout;
+  const input = globalThis.stippelveldInput;
+  const INPUT_FIELD = 0x70;  // the name field's colours: black on grey
+  const panel = document.getElementById('name-panel');
+  const question = document.getElementById('name-question');
+  const field = document.getElementById('name-field');
+  const { typing } = input;
+  let onNameScreen = false;
+
+  // The question and the field on the cursor's row: the field is the run of cells in its
+  // colours around the cursor, the question the text before it.
+  function mirror() {
+    const { row, col } = screen.cursor;
+    const text = [...screen.rowText(row)];
+    let first = col;
+    let last = col;
+    while (first > 1 && screen.attrAt(row, first - 1) === INPUT_FIELD) --first;
+    while (last < screen.COLS && screen.attrAt(row, last + 1) === INPUT_FIELD) ++last;
+    question.textContent = text.slice(0, first - 1).join('').trim();
+    const caret = document.createElement('span');
+    caret.className = 'caret';
+    caret.textContent = text[col - 1];
+    field.replaceChildren(text.slice(first - 1, col - 1).join(''), caret,
+      text.slice(col, last).join(''));
+  }
+
+  // Fits the panel to what the window shows beside the keyboard.
+  function fit() {
+    const vv = window.visualViewport;
+    panel.style.top = vv ? vv.offsetTop + 'px' : '0';
+    panel.style.left = vv ? vv.offsetLeft + 'px' : '0';
+    panel.style.width = vv ? vv.width + 'px' : '';
+    panel.style.height = vv ? vv.height + 'px' : '';
+  }
+
+  function update() {
+    const open = onNameScreen && layout.touch() && document.activeElement === typing;
+    if (open) {
+      mirror();
+      fit();
+    }
+    if (panel.hidden === open) panel.hidden = !open;
+  }
+
+  typing.addEventListener('focus', update);
+  typing.addEventListener('blur', update);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', update);
+  window.addEventListener('resize', update);
+  for (const button of panel.querySelectorAll('button')) {
+    // The keyboard's field keeps the focus, and with it the keyboard stays up.
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+    button.addEventListener('click', () => input.pushKey(button.dataset.key));
+  }
+
+  globalThis.stippelveldNamePanel = {
+    // Called with every screen the game shows: whether it is the name field.
+    shown(isName) {
+      onNameScreen = isName;
+      update();
+    },
+  };
+})();
