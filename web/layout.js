@@ -93,7 +93,8 @@
 
   let placing = false;
   // Lays the page out for the window and sizes and places the canvas: whole device pixels
-  // per cell, and its corner on a device pixel of the window, so that nothing is resampled.
+  // per cell, and its corner on a device pixel of the window, so that one pixel of the
+  // canvas is one pixel of the display.
   function place() {
     if (placing) return;
     placing = true;
@@ -103,10 +104,13 @@
       arrange(chosen.arrangement, chosen.turned);
       const box = stageBox();
       screen.setCellWidth(cellFor(box, dpr));
+      // Laid out at its backing size and scaled down: a transform keeps the exact size and
+      // place, where layout would round them to 64ths of a CSS pixel and so resample.
       const width = canvas.width / dpr;
       const height = canvas.height / dpr;
-      canvas.style.width = width + 'px';
-      canvas.style.height = height + 'px';
+      canvas.style.width = canvas.width + 'px';
+      canvas.style.height = canvas.height + 'px';
+      canvas.style.setProperty('--dpr', String(dpr));
       // The stage's padding box in the app's own frame: turned, the app's x runs down the
       // window and its y leftwards from the window's right edge.
       const r = stage.getBoundingClientRect();
@@ -118,8 +122,7 @@
       const snap = (v) => Math.round(v * dpr) / dpr;
       const x = snap(x0);
       const y = chosen.turned ? across - height - snap(across - height - y0) : snap(y0);
-      canvas.style.left = x - ox + 'px';
-      canvas.style.top = y - oy + 'px';
+      canvas.style.transform = `translate(${x - ox}px, ${y - oy}px) scale(${1 / dpr})`;
       if (!('ready' in root.dataset)) root.dataset.ready = '';
     } finally {
       placing = false;

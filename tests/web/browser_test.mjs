@@ -5,6 +5,7 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } f
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
+import { createRequire } from 'node:module';
 import puppeteer from 'puppeteer-core';
 
 import { decodePng } from './png.mjs';
@@ -18,6 +19,7 @@ const { values: options } = parseArgs({
     only: { type: 'string' },
   },
 });
+const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const SITE = resolve(options.site);
 const OUT = resolve(options.out);
 const TIMEOUT_MS = 10000;  // for any screen to appear
@@ -32,6 +34,9 @@ const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36
 // A phone's viewport of `width` x `height` CSS pixels at three device pixels to one, with touch.
 const phone = (width, height) =>
   ({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+// A tablet's: two device pixels to one.
+const tablet = (width, height) =>
+  ({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
 
 // ---- Cases ----------------------------------------------------------------------------------
 
@@ -301,7 +306,9 @@ test('the mute switch stops tones and is remembered', async (t) => {
   await press(page, 'a');
   await waitForTones(page, 1);
   await page.click('#mute');
-  assertEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true', 'muted');
+  assertEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-checked')), 'false', 'muted');
+  assertEqual(await page.$eval('#mute', (b) => b.textContent.replace(/\s+/g, ' ').trim()),
+    'Geluid uit', 'the switch shows the sound off');
   assert(await page.evaluate(() => document.activeElement.id !== 'mute'),
     'the switch leaves Enter and Space to the game');
   await press(page, 'a', 'b');
@@ -311,7 +318,7 @@ test('the mute switch stops tones and is remembered', async (t) => {
   assertEqual((await tones(page)).length, 1, 'tones while muted');
   await page.reload();
   await waitForMenu(page);
-  assertEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true',
+  assertEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-checked')), 'false',
     'still muted after a reload');
   await press(page, 'a', '2');
   await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
@@ -333,11 +340,11 @@ test('the master switch offers the master level, is remembered, and plays it', a
   await press(page, 'Escape');
   await waitForMenu(page);
   await page.click('#master');
-  assertEqual(await page.$eval('#master', (b) => b.getAttribute('aria-pressed')), 'true',
+  assertEqual(await page.$eval('#master', (b) => b.getAttribute('aria-checked')), 'true',
     'the switch on');
   await page.reload();
   await waitForMenu(page);
-  assertEqual(await page.$eval('#master', (b) => b.getAttribute('aria-pressed')), 'true',
+  assertEqual(await page.$eval('#master', (b) => b.getAttribute('aria-checked')), 'true',
     'still on after a reload');
   await setUpPlayers(page, [{ computer: true }, { computer: false, name: 'Ann' }]);
   await waitFor(page, async () => (await screen(page)).text.join('').includes('3. Meester'),
@@ -365,66 +372,135 @@ test('choice 9 shows a closing screen from which the game starts again', async (
 
 // ---- Phones, the keyboard alone, screen readers, installing and playing off line ------------
 
-test('the screen keeps one place and size on every screen and fills a phone held either way',
-  async (t) => {
-    for (const viewport of [phone(844, 390), phone(390, 844), { width: 1280, height: 800 },
-      phone(667, 320), { width: 700, height: 900 }, { width: 480, height: 700 }]) {
-      const size = `${viewport.width}x${viewport.height}`;
-      const page = await t.open(viewport);
-      const box = () => page.evaluate(() =>
-        document.getElementById('screen').getBoundingClientRect().toJSON());
-      const first = await box();
-      const look = async (what) =>
-        assertEqual(await box(), first, `the screen's box at ${what}, ${size}`);
-      await press(page, '2');
-      await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
-      await look('the instructions');
-      await press(page, 'Escape', '1');
-      await waitForText(page, 14, 20, 'Speler 1: ............... COMPUTER? (J/N)');
-      await look('the question');
-      await press(page, 'n');
-      await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
-      await look('the name field');
-      await page.keyboard.type('Ann');
-      await press(page, 'Enter');
-      await waitForText(page, 16, 20, 'Speler 2: ............... COMPUTER? (J/N)');
-      await press(page, 'j');
-      await waitForText(page, 20, 31, 'Kies het spelniveau');
-      await look('the level');
-      await press(page, '1');
-      await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
-      await look('the board');
-      const layout = await page.evaluate(() => window.stippelveld.layout());
-      if (viewport.hasTouch) await checkThumbKeys(page, layout, first, size);
-      await press(page, 'Escape');
-      await waitForMenu(page);
-      await press(page, '9');
-      await waitFor(page, async () => (await screen(page)).text.join('').includes('Tot ziens!'),
-        'the closing screen');
-      await look('the closing screen');
-      // The rows' span: across the phone held upright, whose screen is turned.
-      const turned = layout === 'turned';
-      assertEqual(layout, viewport.hasTouch ? (viewport.height > viewport.width ? 'turned' : 'pads')
-        : 'bar', `the layout at ${size}`);
-      const span = turned ? first.width : first.height;
-      const across = turned ? viewport.width : viewport.height;
-      const cell = await page.evaluate(() => window.stippelveld.cellRect(1, 1));
-      console.log(`     ${size} (${layout}): rows span ${span.toFixed(1)} of ${across} px ` +
-        `(${((100 * span) / across).toFixed(1)}%), cells ` +
-        `${Math.min(cell.w, cell.h).toFixed(2)} x ${Math.max(cell.w, cell.h).toFixed(2)} px`);
-      if (['844x390', '390x844', '1280x800'].includes(size)) {
-        assert(span / across >= 0.85, `rows span ${span} of ${across} px at ${size}`);
-      }
-      await page.close();
-    }
-  });
+// The layout each window gets: the pads beside the screen, folded on small phones, turned
+// where the phone is held upright; tablets the keys below the screen; desktops the bar.
+const LAYOUTS = [
+  [phone(844, 390), 'pads', ''], [phone(390, 844), 'turned', ''],
+  [phone(640, 360), 'pads', 'compact'], [phone(360, 640), 'turned', 'compact'],
+  [phone(667, 320), 'pads', 'compact'], [phone(320, 568), 'turned', 'compact'],
+  [tablet(768, 1024), 'below', ''], [tablet(810, 1080), 'below', ''],
+  [tablet(1024, 768), 'below', ''], [{ width: 1920, height: 1080 }, 'bar', ''],
+  [{ width: 1280, height: 800 }, 'bar', ''], [{ width: 800, height: 600 }, 'bar', 'rows'],
+  [{ width: 640, height: 480 }, 'bar', 'rows'], [{ width: 700, height: 900 }, 'bar', 'rows'],
+  [{ width: 480, height: 700 }, 'bar', 'rows'],
+];
 
-// The keys of the board on a touch screen: 48 px and more, off the screen, the arrows in a
-// cross in the left pad, Enter low in the right one, Escape far from both; all named.
+test('every window: one place and size of the screen on every screen, its layout, and keys ' +
+  'of 44 px inside the window, apart from each other and from the screen, Escape 16 px clear',
+async (t) => {
+  for (const [viewport, expected, fold] of LAYOUTS) {
+    const size = `${viewport.width}x${viewport.height}`;
+    const page = await t.open(viewport);
+    const layout = await page.evaluate(() => window.stippelveld.layout());
+    assertEqual([layout, await page.evaluate(() => window.stippelveld.fold())], [expected, fold],
+      `the layout at ${size}`);
+    const box = () => page.evaluate(() =>
+      document.getElementById('screen').getBoundingClientRect().toJSON());
+    const first = await box();
+    // From 640x480 up, and on every touch screen, every control lies inside the window.
+    const checked = viewport.hasTouch || (viewport.width >= 640 && viewport.height >= 480);
+    let smallest = Infinity;
+    const look = async (what) => {
+      assertEqual(await box(), first, `the screen's box at ${what}, ${size}`);
+      if (checked) smallest = Math.min(smallest, await checkControls(page, `${what}, ${size}`));
+    };
+    await look('the menu');
+    await press(page, '2');
+    await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
+    await look('the instructions');
+    await press(page, 'Escape', '1');
+    await waitForText(page, 14, 20, 'Speler 1: ............... COMPUTER? (J/N)');
+    await look('the question');
+    await press(page, 'n');
+    await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+    await look('the name field');
+    await page.keyboard.type('Ann');
+    await press(page, 'Enter');
+    await waitForText(page, 16, 20, 'Speler 2: ............... COMPUTER? (J/N)');
+    await press(page, 'j');
+    await waitForText(page, 20, 31, 'Kies het spelniveau');
+    await look('the level');
+    await press(page, '1');
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    await look('the board');
+    if (viewport.hasTouch) await checkThumbKeys(page, layout, first, size);
+    await press(page, 'Escape');
+    await waitForMenu(page);
+    await press(page, '9');
+    await waitFor(page, async () => (await screen(page)).text.join('').includes('Tot ziens!'),
+      'the closing screen');
+    await look('the closing screen');
+    // The rows' span: across the phone held upright, whose screen is turned.
+    const turned = layout === 'turned';
+    const span = turned ? first.width : first.height;
+    const across = turned ? viewport.width : viewport.height;
+    const cell = await page.evaluate(() => window.stippelveld.cellRect(1, 1));
+    const [cw, ch] = [Math.min(cell.w, cell.h), Math.max(cell.w, cell.h)];
+    const dpr = viewport.deviceScaleFactor || 1;
+    console.log(`     ${size} (${layout}${fold ? ', ' + fold : ''}): cells ${cw.toFixed(2)} x ` +
+      `${ch.toFixed(2)} CSS px, ${Math.round(cw * dpr)} x ${Math.round(ch * dpr)} device px; ` +
+      `rows span ${((100 * span) / across).toFixed(1)}% of ${across} px; ` +
+      `screen ${((100 * (turned ? first.height : first.width)) /
+        (turned ? viewport.height : viewport.width)).toFixed(1)}% of the width; ` +
+      `smallest key ${checked ? smallest.toFixed(0) : '-'} px`);
+    if (['844x390', '390x844', '1280x800'].includes(size)) {
+      assert(span / across >= 0.85, `rows span ${span} of ${across} px at ${size}`);
+    }
+    if (['360x640', '640x360'].includes(size)) {
+      assert(cw >= 6 - 1e-6 && ch >= 12 - 1e-6, `cells of ${cw} x ${ch} at ${size}`);
+    }
+    if (['768x1024', '810x1080'].includes(size)) {
+      assert(first.width / viewport.width >= 0.9, `the upright tablet's screen: ${first.width}`);
+    }
+    if (size === '1024x768') assert(span / across >= 0.8, `rows span ${span} at ${size}`);
+    await page.close();
+  }
+});
+
+// The controls shown: each inside the window, at least 44x44 CSS px, none over another or
+// over the screen, Escape at least 16 px from every other. Returns the smallest side.
+async function checkControls(page, where) {
+  const found = await page.evaluate(() => {
+    const rect = (e) => e.getBoundingClientRect().toJSON();
+    const shown = [...document.querySelectorAll('button')].filter((b) =>
+      b.getClientRects().length > 0 && getComputedStyle(b).visibility === 'visible');
+    return { window: [window.innerWidth, window.innerHeight],
+      screen: rect(document.getElementById('screen')),
+      controls: shown.map((b) => ({ id: b.dataset.key || b.id, rect: rect(b) })) };
+  });
+  const [width, height] = found.window;
+  const gap = (a, b) => Math.hypot(Math.max(0, a.left - b.right, b.left - a.right),
+    Math.max(0, a.top - b.bottom, b.top - a.bottom));
+  const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+    a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+  let smallest = Infinity;
+  for (const c of found.controls) {
+    const r = c.rect;
+    smallest = Math.min(smallest, r.width, r.height);
+    assert(r.width >= 44 - 0.01 && r.height >= 44 - 0.01,
+      `${c.id} at ${where}: ${r.width} x ${r.height}`);
+    assert(r.left >= -0.5 && r.top >= -0.5 && r.right <= width + 0.5 && r.bottom <= height + 0.5,
+      `${c.id} outside the window at ${where}: ${JSON.stringify(r)}`);
+    assert(!overlap(r, found.screen), `${c.id} over the screen at ${where}`);
+    for (const d of found.controls) {
+      if (d === c) continue;
+      assert(!overlap(r, d.rect), `${c.id} over ${d.id} at ${where}`);
+      if (c.id === 'Esc') {
+        assert(gap(r, d.rect) >= 16 - 0.01, `Esc ${gap(r, d.rect)} px from ${d.id} at ${where}`);
+      }
+    }
+  }
+  return smallest;
+}
+
+// The keys of the board on a touch screen: 44 px and more, off the screen, the arrows in a
+// cross in the left pad (below the screen: as on a keyboard, Up over Down between Left and
+// Right), Enter low in the right one, Escape far from both; all named.
 async function checkThumbKeys(page, layout, screenBox, size) {
   const keys = await page.$$eval('button.key:not([hidden]), #mute', (buttons) =>
     buttons.map((b) => ({
-      id: b.dataset.key || b.id, pad: b.parentElement.id, name: b.getAttribute('aria-label'),
+      id: b.dataset.key || b.id, pad: b.parentElement.id,
+      name: b.getAttribute('aria-label') || b.textContent.replace(/\s+/g, ' ').trim(),
       rect: b.getBoundingClientRect().toJSON(),
     })));
   const width = await page.evaluate(() => window.innerWidth);
@@ -435,7 +511,7 @@ async function checkThumbKeys(page, layout, screenBox, size) {
     const c = local(k.rect.x + k.rect.width / 2, k.rect.y + k.rect.height / 2);
     at[k.id] = { ...k, c };
     if (k.id === 'mute') continue;
-    assert(Math.min(k.rect.width, k.rect.height) >= 48,
+    assert(Math.min(k.rect.width, k.rect.height) >= 44,
       `${k.id} at ${size}: ${JSON.stringify(k.rect)}`);
     const apart = k.rect.x >= screenBox.right || k.rect.x + k.rect.width <= screenBox.left ||
       k.rect.y >= screenBox.bottom || k.rect.y + k.rect.height <= screenBox.top;
@@ -446,12 +522,16 @@ async function checkThumbKeys(page, layout, screenBox, size) {
   const { Left, Right, Up, Down, Enter, Esc } = at;
   for (const k of [Left, Right, Up, Down, Esc]) assertEqual(k.pad, 'pad-left', `${k.id}'s pad`);
   assertEqual(Enter.pad, 'pad-right', "Enter's pad");
-  // A cross: the two pairs share their middle, at right angles, as long as each other.
   const mid = (a, b) => ({ x: (a.c.x + b.c.x) / 2, y: (a.c.y + b.c.y) / 2 });
-  assertClose(mid(Left, Right).x, mid(Up, Down).x, 1, 'the cross, across');
-  assertClose(mid(Left, Right).y, mid(Up, Down).y, 1, 'the cross, down');
   assertClose(Left.c.y, Right.c.y, 1, 'left and right level');
   assertClose(Up.c.x, Down.c.x, 1, 'up over down');
+  assertClose(mid(Left, Right).x, mid(Up, Down).x, 1, 'up and down between left and right');
+  if (layout === 'below') {
+    assertClose(Down.c.y, Left.c.y, 1, 'down level with left and right');
+  } else {
+    // A cross: the two pairs share their middle.
+    assertClose(mid(Left, Right).y, mid(Up, Down).y, 1, 'the cross, down');
+  }
   assert(Left.c.x < Right.c.x && Up.c.y < Down.c.y, 'the arrows point their way');
   const screenMid = local(screenBox.x + screenBox.width / 2, screenBox.y + screenBox.height / 2);
   assert(Enter.c.x > screenMid.x && Enter.c.y > screenMid.y, 'Enter right of the screen, low');
@@ -461,7 +541,7 @@ async function checkThumbKeys(page, layout, screenBox, size) {
     assert(distance(Esc, arrow) >= 60, `Esc apart from ${arrow.id}: ${distance(Esc, arrow)}`);
   }
   assertEqual([Left, Right, Up, Down, Esc, Enter, at.mute].map((k) => k.name),
-    ['pijl links', 'pijl rechts', 'pijl omhoog', 'pijl omlaag', 'Escape', 'Enter', 'Geluid uit'],
+    ['pijl links', 'pijl rechts', 'pijl omhoog', 'pijl omlaag', 'Esc', 'Enter', 'Geluid aan'],
     'the keys\' names');
 }
 
@@ -542,8 +622,8 @@ test('Tab shows where the focus is and Enter acts there; a click on the screen g
     assertEqual(onSwitch.id, 'mute', 'Tab goes to the sound switch');
     checkRing(onSwitch, 'the sound switch');
     await press(page, 'Enter');
-    const pressed = () => page.$eval('#mute', (b) => b.getAttribute('aria-pressed'));
-    await waitFor(page, async () => (await pressed()) === 'true',
+    const soundOn = () => page.$eval('#mute', (b) => b.getAttribute('aria-checked'));
+    await waitFor(page, async () => (await soundOn()) === 'false',
       'Enter on the switch turns the sound off');
     // A click on the screen gives the keys back: the next Enter draws the line below.
     await clickCell(page, 2, 40);
@@ -719,7 +799,8 @@ test('a whole match of two people by taps on a phone, held either way', async (t
       await page.tap('button.key[data-key="Typing"]');
       await page.keyboard.sendCharacter(player);
       await waitFor(page, async () => (await screen(page)).text.join('').includes(player), player);
-      await page.tap('button.key[data-key="Enter"]');
+      // The device keyboard is up: the name panel stands over the pads, with its own Enter.
+      await page.tap('#name-panel button[data-key="Enter"]');
     }
     await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
     const centres = await slotCentres(page);
@@ -771,6 +852,255 @@ test('under reduced motion nothing blinks: the selected slot and blinking text s
     await presentCell(page, 23, 40, 88, 0x80 | 0x4f);
     assertEqual(await watchCell(page, 23, 40, 1500), [true], 'a blinking cell for 1.5 s');
   });
+
+// ---- The page on every device: names, Escape, the name on a phone, no jumps, pixels ---------
+
+// One of each layout: the desktop's bar, the pads beside the screen, turned, below.
+const ONE_OF_EACH = [[{ width: 1280, height: 800 }, 'bar'], [phone(844, 390), 'pads'],
+  [phone(390, 844), 'turned'], [tablet(1024, 768), 'below']];
+
+test('axe-core finds nothing on the title, the setup, the board and the closing screen, in ' +
+  'every layout', async (t) => {
+  const figures = [];
+  for (const [viewport, layout] of ONE_OF_EACH) {
+    const page = await t.open(viewport);
+    assertEqual(await page.evaluate(() => window.stippelveld.layout()), layout, 'the layout');
+    await page.addScriptTag({ path: AXE });
+    const audit = async (what) => {
+      const found = await page.evaluate(async () => {
+        const result = await window.axe.run(document, {
+          rules: { 'label-content-name-mismatch': { enabled: true } },
+        });
+        return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+      });
+      figures.push(`${layout} ${what} ${found.length}`);
+      assertEqual(found, [], `axe-core at ${what}, ${layout}`);
+    };
+    await audit('title');
+    await press(page, '1');
+    await waitForText(page, 14, 20, 'Speler 1: ............... COMPUTER? (J/N)');
+    await audit('setup question');
+    await press(page, 'n');
+    await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+    await audit('setup name');
+    await page.keyboard.type('Ann');
+    await press(page, 'Enter', 'n', 'Enter');
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    await audit('board');
+    await press(page, 'Escape', '9');
+    await waitFor(page, async () => (await screen(page)).text.join('').includes('Tot ziens!'),
+      'the closing screen');
+    await audit('closing');
+    await page.close();
+  }
+  console.log(`     violations: ${figures.join(', ')}`);
+});
+
+test('in a match the pad\'s Escape asks for a second tap within 2 s; elsewhere, and the ' +
+  'keyboard\'s Escape, act at once', async (t) => {
+  for (const viewport of [phone(844, 390), phone(360, 640), { width: 1280, height: 800 }]) {
+    const size = `${viewport.width}x${viewport.height}`;
+    const page = await t.open(viewport);
+    const hit = (selector) => (viewport.hasTouch ? page.tap(selector) : page.click(selector));
+    const prompt = () => page.$eval('#escape-prompt', (e) => {
+      const r = e.getBoundingClientRect();
+      return { shown: !e.hidden && r.width > 0, text: e.textContent, inside: r.left >= 0 &&
+        r.top >= 0 && r.right <= window.innerWidth && r.bottom <= window.innerHeight };
+    });
+    // In the setup one tap backs out at once.
+    await press(page, '1');
+    await waitForText(page, 14, 20, 'Speler 1: ............... COMPUTER? (J/N)');
+    await hit('button.key[data-key="Esc"]');
+    await waitForMenu(page);
+    await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    // One tap: the match goes on, a prompt shows beside the pad, inside the window.
+    await hit('button.key[data-key="Esc"]');
+    const first = await prompt();
+    assert(first.shown && first.inside, `the prompt at ${size}: ${JSON.stringify(first)}`);
+    assertMatch(first.text, /Esc/, 'the prompt names the key');
+    assertEqual(await page.evaluate(() => window.stippelveld.screenName()), 'match', 'still on');
+    // Left alone, the prompt goes; the next tap is a first one again.
+    await waitFor(page, async () => !(await prompt()).shown, 'the prompt to go');
+    await hit('button.key[data-key="Esc"]');
+    assert((await prompt()).shown, `the prompt again at ${size}`);
+    assertEqual(await page.evaluate(() => window.stippelveld.screenName()), 'match', 'still on');
+    // The second tap within the time ends the match.
+    await hit('button.key[data-key="Esc"]');
+    await waitForMenu(page);
+    assert(!(await prompt()).shown, 'no prompt at the menu');
+    // The keyboard's Escape ends a match at once.
+    await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    await press(page, 'Escape');
+    await waitForMenu(page);
+    await page.close();
+  }
+});
+
+test('a tap on the name screen brings up the device keyboard; with it open the question and ' +
+  'the name stand upright and large over the shrunken window, Enter inside it', async (t) => {
+  for (const [viewport, shrunk] of [[phone(390, 844), [390, 500]], [phone(844, 390), [844, 190]],
+    [phone(360, 640), [360, 330]]]) {
+    const size = `${viewport.width}x${viewport.height}`;
+    const page = await t.open(viewport);
+    await page.tap('button.key[data-key="1"]');
+    await waitFor(page, async () => (await barKeys(page)).includes('N'), 'the question');
+    await page.tap('button.key[data-key="N"]');
+    await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+    assertEqual(await page.evaluate(() => document.activeElement.id), 'screen', 'before the tap');
+    await tapCell(page, 14, 50);
+    assertEqual(await page.evaluate(() => document.activeElement.id), 'typing',
+      `a tap on the screen gives the device keyboard's field the focus at ${size}`);
+    // The browser makes the window smaller for the keyboard.
+    await page.setViewport({ ...viewport, width: shrunk[0], height: shrunk[1] });
+    await page.keyboard.sendCharacter('Zoë');
+    await waitForText(page, 14, 46, 'Zoë');
+    const panel = async () => page.evaluate(() => {
+      const p = document.getElementById('name-panel');
+      const r = (e) => e.getBoundingClientRect().toJSON();
+      const question = document.getElementById('name-question');
+      const field = document.getElementById('name-field');
+      const enter = p.querySelector('[data-key="Enter"]');
+      // Upright: no turn on the panel or above it.
+      let turned = false;
+      for (let e = p; e; e = e.parentElement) turned ||= getComputedStyle(e).transform !== 'none';
+      return { hidden: p.hidden, turned, question: question.textContent, field: field.textContent,
+        letters: Math.min(parseFloat(getComputedStyle(question).fontSize),
+          parseFloat(getComputedStyle(field).fontSize)),
+        rects: [r(question), r(field), r(enter)], window: [innerWidth, innerHeight],
+        on: document.elementFromPoint(r(enter).x + r(enter).width / 2,
+          r(enter).y + r(enter).height / 2) === enter };
+    });
+    await waitFor(page, async () => (await panel()).field.startsWith('Zoë'), 'the name mirrored');
+    const seen = await panel();
+    assert(!seen.hidden && !seen.turned, `the panel at ${size}: ${JSON.stringify(seen)}`);
+    assertEqual(seen.question, 'Speler 1: Wat is Uw naam?', 'the question on the panel');
+    assert(seen.letters >= 12, `letters of ${seen.letters} px`);
+    for (const r of seen.rects) {
+      assert(r.left >= 0 && r.top >= 0 && r.right <= seen.window[0] && r.bottom <= seen.window[1],
+        `inside the shrunken window ${seen.window}: ${JSON.stringify(r)}`);
+    }
+    assert(seen.on, 'nothing covers the panel\'s Enter');
+    await t.screenshot(page, `name-keyboard-${size}.png`);
+    // What is typed goes in as before: Backspace on the panel, then Enter.
+    await page.tap('#name-panel button[data-key="Back"]');
+    await waitForText(page, 14, 46, 'Zo ');
+    assertEqual(await page.evaluate(() => document.activeElement.id), 'typing', 'keyboard kept');
+    await page.tap('#name-panel button[data-key="Enter"]');
+    await waitForText(page, 16, 20, 'Speler 2: ............... COMPUTER? (J/N)');
+    assert((await panel()).hidden, 'the panel goes with the name');
+    assert(await page.evaluate(() => document.activeElement.id !== 'typing'), 'keyboard closed');
+    await page.close();
+  }
+});
+
+test('nothing moves while the page loads (layout shift 0.01 at most); no script holds up ' +
+  'the first paint', async (t) => {
+  const figures = [];
+  for (const viewport of [phone(390, 844), phone(844, 390), { width: 1280, height: 800 },
+    { width: 800, height: 600 }]) {
+    const page = await t.open(viewport);
+    const shift = await page.evaluate(() => new Promise((resolve) => {
+      let sum = 0;
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) if (!e.hadRecentInput) sum += e.value;
+      }).observe({ type: 'layout-shift', buffered: true });
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve(sum)));
+    }));
+    figures.push(`${viewport.width}x${viewport.height} ${shift.toFixed(4)}`);
+    assert(shift <= 0.01, `layout shift ${shift} at ${viewport.width}x${viewport.height}`);
+    const blocking = await page.$$eval('script[src]', (scripts) =>
+      scripts.filter((s) => !s.defer && !s.async).map((s) => s.getAttribute('src')));
+    assertEqual(blocking, [], 'scripts that block rendering');
+    await page.close();
+  }
+  console.log(`     layout shift: ${figures.join(', ')}`);
+});
+
+test('Tab visits only what shows, the name field only while a name is typed; a click beside ' +
+  'the screen keeps its frame', async (t) => {
+  const page = await t.open({ width: 1280, height: 800 });
+  // The focus as Tab moves it, from the screen, until it leaves the page or comes round.
+  const tour = async () => {
+    await page.focus('#screen');
+    const seen = [];
+    for (let i = 0; i < 6; ++i) {
+      await press(page, 'Tab');
+      const f = await page.evaluate(() => {
+        const e = document.activeElement;
+        const r = e.getBoundingClientRect();
+        return { id: e.id || e.tagName, shown: r.width >= 2 && r.height >= 2 &&
+          getComputedStyle(e).opacity !== '0' };
+      });
+      if (f.id === 'BODY' || f.id === 'screen') break;
+      seen.push(f);
+    }
+    return seen;
+  };
+  const atMenu = await tour();
+  assertEqual(atMenu.map((f) => f.id), ['mute', 'master'], 'Tab at the menu');
+  for (const f of atMenu) assert(f.shown, `${f.id} shows`);
+  await press(page, '1', 'n');
+  await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+  assertEqual((await tour()).map((f) => f.id), ['mute', 'master', 'typing'],
+    'Tab while a name is typed');
+  await press(page, 'Escape');
+  await waitForMenu(page);
+  assertEqual((await tour()).map((f) => f.id), ['mute', 'master'], 'Tab back at the menu');
+  // A click on the black beside the screen and on the bar's empty ends: the frame stays.
+  await page.focus('#screen');
+  const box = await page.evaluate(() =>
+    document.getElementById('screen').getBoundingClientRect().toJSON());
+  for (const [x, y] of [[box.left / 2, 400], [10, 790], [1270, 790]]) {
+    await page.mouse.click(x, y);
+    const f = await page.evaluate(() => ({ id: document.activeElement.id,
+      outline: getComputedStyle(document.activeElement).outlineStyle }));
+    assertEqual(f, { id: 'screen', outline: 'solid' }, `the focus after a click at (${x}, ${y})`);
+  }
+});
+
+test('one backing pixel of the canvas is one pixel of the display at 2, 2.625, 2.75 and 3 ' +
+  'device pixels to one', async (t) => {
+  const figures = [];
+  for (const [viewport, what] of [
+    [{ width: 800, height: 600, deviceScaleFactor: 2 }, 'desktop'],
+    [{ ...phone(800, 384), deviceScaleFactor: 2.625 }, 'pads'],
+    [{ ...phone(384, 800), deviceScaleFactor: 2.625 }, 'turned'],
+    [{ ...phone(800, 384), deviceScaleFactor: 2.75 }, 'pads'],
+    [{ ...phone(384, 800), deviceScaleFactor: 2.75 }, 'turned'],
+    [{ ...phone(844, 390), deviceScaleFactor: 3 }, 'pads'],
+    [{ ...phone(390, 844), deviceScaleFactor: 3 }, 'turned'],
+  ]) {
+    const page = await t.open(viewport);
+    const dpr = viewport.deviceScaleFactor;
+    const drawn = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return { png: c.toDataURL('image/png'), rect: c.getBoundingClientRect().toJSON(),
+        turned: window.stippelveld.layout() === 'turned' };
+    });
+    const backing = decodePng(Buffer.from(drawn.png.split(',')[1], 'base64'));
+    const shot = decodePng(Buffer.from(await page.screenshot()));
+    const x0 = Math.round(drawn.rect.left * dpr);
+    const y0 = Math.round(drawn.rect.top * dpr);
+    const w = drawn.turned ? backing.height : backing.width;
+    const h = drawn.turned ? backing.width : backing.height;
+    assertEqual([Math.round(drawn.rect.width * dpr), Math.round(drawn.rect.height * dpr)], [w, h],
+      `the canvas's size in device pixels, ${what} at ${dpr}`);
+    let differ = 0;
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0; x < w; ++x) {
+        const own = drawn.turned ? backing.pixel(y, w - 1 - x) : backing.pixel(x, y);
+        if (shot.pixel(x0 + x, y0 + y) !== own) ++differ;
+      }
+    }
+    const share = differ / (w * h);
+    figures.push(`${what} ${dpr}: ${(100 * share).toFixed(3)}%`);
+    assertEqual(differ, 0, `pixels unlike the canvas's own, ${what} at ${dpr}`);
+    await page.close();
+  }
+  console.log(`     resampled: ${figures.join(', ')}`);
+});
 
 // ---- Helpers ----------------------------------------------------------------------------------
 
