@@ -16,7 +16,8 @@
   let onNameScreen = false;
 
   // The question and the field on the cursor's row: the field is the run of cells in its
-  // colours around the cursor, the question the text before it.
+  // colours around the cursor, the question the text before it in the colours of the cell
+  // next to the field, without the window's frame.
   function mirror() {
     const { row, col } = screen.cursor;
     const text = [...screen.rowText(row)];
@@ -24,7 +25,11 @@
     let last = col;
     while (first > 1 && screen.attrAt(row, first - 1) === INPUT_FIELD) --first;
     while (last < screen.COLS && screen.attrAt(row, last + 1) === INPUT_FIELD) ++last;
-    question.textContent = text.slice(0, first - 1).join('').trim();
+    let from = first - 1;
+    const colours = screen.attrAt(row, Math.max(1, from));
+    while (from > 1 && screen.attrAt(row, from - 1) === colours) --from;
+    question.textContent = text.slice(from - 1, first - 1).join('')
+      .replace(/^[\s░▒▓║│]+/, '').trim();
     const caret = document.createElement('span');
     caret.className = 'caret';
     caret.textContent = text[col - 1];
