@@ -457,8 +457,9 @@ async (t) => {
   }
 });
 
-// The controls shown: each inside the window, at least 44x44 CSS px, none over another or
-// over the screen, Escape at least 16 px from every other. Returns the smallest side.
+// The controls shown: each inside the window, at least 44x44 CSS px, its label whole, none
+// over another or over the screen, Escape at least 16 px from every other. Returns the
+// smallest side.
 async function checkControls(page, where) {
   const found = await page.evaluate(() => {
     const rect = (e) => e.getBoundingClientRect().toJSON();
@@ -466,7 +467,8 @@ async function checkControls(page, where) {
       b.getClientRects().length > 0 && getComputedStyle(b).visibility === 'visible');
     return { window: [window.innerWidth, window.innerHeight],
       screen: rect(document.getElementById('screen')),
-      controls: shown.map((b) => ({ id: b.dataset.key || b.id, rect: rect(b) })) };
+      controls: shown.map((b) => ({ id: b.dataset.key || b.id, rect: rect(b),
+        labelFits: b.scrollWidth <= b.clientWidth + 1 && b.scrollHeight <= b.clientHeight + 1 })) };
   });
   const [width, height] = found.window;
   const gap = (a, b) => Math.hypot(Math.max(0, a.left - b.right, b.left - a.right),
@@ -482,6 +484,7 @@ async function checkControls(page, where) {
     assert(r.left >= -0.5 && r.top >= -0.5 && r.right <= width + 0.5 && r.bottom <= height + 0.5,
       `${c.id} outside the window at ${where}: ${JSON.stringify(r)}`);
     assert(!overlap(r, found.screen), `${c.id} over the screen at ${where}`);
+    assert(c.labelFits, `${c.id}'s label cut off at ${where}`);
     for (const d of found.controls) {
       if (d === c) continue;
       assert(!overlap(r, d.rect), `${c.id} over ${d.id} at ${where}`);

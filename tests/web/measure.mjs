@@ -1,5 +1,6 @@
 // Figures of the web page in headless Chromium (a tool, not a test): the screen's size on
-// phones held either way and on a desktop; how often a tap selects the slot nearest to it,
+// phones held either way and on a desktop; the taps (clicks on a desktop) that missed in a
+// whole match on each of nine windows; how often a tap selects the slot nearest to it,
 // and a finger's tap (spread sigma = 8 px around a slot's centre) the slot aimed at; load to
 // the title screen (median of 5), cold and from the service worker's cache; the bytes the
 // page loads and the site the worker keeps (raw and gzipped); the CPU time of the page's
@@ -29,6 +30,8 @@ const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36
   '(KHTML, like Gecko) Chrome/130.0.0.0 Mobile Safari/537.36';
 const phone = (width, height) =>
   ({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+const tablet = (width, height) =>
+  ({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
 
 // CPU seconds (user + system) of every renderer process of the browser.
 function rendererCpu() {
@@ -185,6 +188,44 @@ try {
     console.log(`${viewport.width}x${viewport.height}: ${tapCount} random taps in the field ` +
       `selected the nearest slot ${(100 * uniform).toFixed(1)}% of the time; taps spread ` +
       `sigma = 8 px around a slot's centre selected it ${(100 * finger).toFixed(1)}%`);
+    await context.close();
+  }
+
+  // A whole match by taps (clicks on a desktop), each aimed at a slot's centre: a tap
+  // missed when the page answered with another slot than the one aimed at.
+  for (const viewport of [phone(390, 844), phone(844, 390), phone(360, 640), tablet(768, 1024),
+    tablet(1024, 768), { width: 1920, height: 1080 }, { width: 1280, height: 800 },
+    { width: 800, height: 600 }, phone(320, 568)]) {
+    if (process.env.MEASURE_SKIP_MATCHES) break;
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, viewport);
+    await startMatch(page);
+    const tap = (x, y) => (viewport.hasTouch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+    const { slots } = await fieldGeometry(page);
+    const order = [...slots.filter((s, i) => i % 2 === 0), ...slots.filter((s, i) => i % 2)];
+    let taps = 0;
+    let missed = 0;
+    for (const slot of order) {
+      const drawn = `Lijn getrokken: ${slot.words}.`;
+      for (let tries = 0; ; ++tries) {
+        if (tries > 5) throw new Error(`${slot.words} not drawn`);
+        const heard = (await said(page)).length;
+        await tap(Math.round(slot.x), Math.round(slot.y));
+        ++taps;
+        await page.waitForFunction((n) => window.stippelveld.spoken().length > n, {}, heard);
+        const answer = (await said(page))[heard];
+        if (answer.startsWith(drawn)) break;
+        if (answer !== `${slot.words}, leeg`) ++missed;
+      }
+    }
+    await page.waitForFunction(() => window.stippelveld.screen().text[22].includes('Winnaar'));
+    const f = await page.evaluate(() => ({ layout: window.stippelveld.layout(),
+      fold: window.stippelveld.fold(), cell: window.stippelveld.cellRect(1, 1) }));
+    const dpr = viewport.deviceScaleFactor || 1;
+    const cw = Math.min(f.cell.w, f.cell.h);
+    console.log(`${viewport.width}x${viewport.height} (${f.layout}${f.fold ? ', ' + f.fold : ''}, ` +
+      `cells ${cw.toFixed(2)} x ${(2 * cw).toFixed(2)} CSS px, ${Math.round(cw * dpr)} x ` +
+      `${Math.round(2 * cw * dpr)} device px): a whole match, ${taps} taps, ${missed} missed`);
     await context.close();
   }
 
