@@ -671,7 +671,8 @@ test('leaving in mid-match asks first, at the menu it does not; the closing scre
     await waitForMenu(page);
   });
 
-test('the page is installable: a manifest with the icons, a favicon', async (t) => {
+test('the page is installable: a manifest with its id and the icons, a favicon; no pull to ' +
+  'refresh', async (t) => {
   const page = await t.open();
   const found = await page.evaluate(async () => {
     const link = (rel) => document.querySelector(`link[rel="${rel}"]`);
@@ -687,8 +688,12 @@ test('the page is installable: a manifest with the icons, a favicon', async (t) 
     return { manifest, icons, favicon: favicon.status };
   });
   const m = found.manifest;
-  assertEqual([m.name, m.short_name, m.start_url, m.orientation], ['Stippelveld', 'Stippelveld',
-    './', 'landscape'], 'the manifest');
+  assertEqual([m.id, m.name, m.short_name, m.start_url, m.orientation], ['./', 'Stippelveld',
+    'Stippelveld', './', 'landscape'], 'the manifest');
+  // No pull to refresh over the page: a swipe in a match never reloads it.
+  assertEqual(await page.evaluate(() => ['html', 'body'].map((e) =>
+    getComputedStyle(document.querySelector(e)).overscrollBehaviorY)), ['none', 'none'],
+  'overscroll behaviour');
   assert(['standalone', 'fullscreen'].includes(m.display), `display ${m.display}`);
   const palette = ['#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500',
     '#AAAAAA', '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55',
