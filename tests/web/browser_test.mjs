@@ -796,8 +796,10 @@ test('the live region says the line drawn, the boxes and the scores, and the tur
   assert(region.shown <= 1, 'read out, not shown');
 });
 
-test('a whole match of two people by taps on a phone, held either way', async (t) => {
-  for (const [viewport, name] of [[phone(844, 390), 'sideways'], [phone(390, 844), 'upright']]) {
+test('a whole match of two people by taps on a phone held either way, a small phone and a ' +
+  'tablet', async (t) => {
+  for (const [viewport, name] of [[phone(844, 390), 'sideways'], [phone(390, 844), 'upright'],
+    [phone(360, 640), 'small-upright'], [tablet(1024, 768), 'tablet']]) {
     const page = await t.open(viewport);
     await page.tap('button.key[data-key="1"]');
     for (const player of ['Ann', 'Bob']) {
