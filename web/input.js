@@ -110,10 +110,12 @@
     typing.value = SENTINEL;
   });
 
-  // Gives the device keyboard's field the focus, which brings the device's keyboard up.
+  // Gives the device keyboard's field the focus, which brings the device's keyboard up; if
+  // it has the focus already (the keyboard may have been closed), afresh.
   function openTyping() {
     typing.value = SENTINEL;
-    if (document.activeElement !== typing) typing.focus({ preventScroll: true });
+    if (document.activeElement === typing) typing.blur();
+    typing.focus({ preventScroll: true });
   }
 
   // Clicks and taps on the screen go to the game while it asks for them (on the board).

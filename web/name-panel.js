@@ -46,7 +46,22 @@
     panel.style.height = vv ? vv.height + 'px' : '';
   }
 
+  // Whether the keyboard was seen taking part of the window from the visual viewport (the
+  // window itself stays): when it gives that back, it was closed, and the panel goes too.
+  let keyboardSeen = false;
+  function keyboardClosed() {
+    const vv = window.visualViewport;
+    if (!vv) return false;
+    if (vv.height < 0.8 * window.innerHeight) keyboardSeen = true;
+    return keyboardSeen && vv.height >= 0.95 * window.innerHeight;
+  }
+
   function update() {
+    if (document.activeElement === typing && keyboardClosed()) {
+      keyboardSeen = false;
+      screen.canvas.focus({ preventScroll: true });
+    }
+    if (document.activeElement !== typing) keyboardSeen = false;
     const open = onNameScreen && layout.touch() && document.activeElement === typing;
     if (open) {
       mirror();

@@ -1003,6 +1003,26 @@ test('a tap on the name screen brings up the device keyboard; with it open the q
     assert(await page.evaluate(() => document.activeElement.id !== 'typing'), 'keyboard closed');
     await page.close();
   }
+  // Where the keyboard takes part of the visual viewport only (the window stays as it is) and
+  // is closed without Enter (Back on a phone), the panel goes with it and a tap brings the
+  // keyboard back. A zoom stands in for the keyboard: it too makes the visual viewport smaller.
+  const page = await t.open(phone(390, 844));
+  await press(page, '1', 'n');
+  await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+  await tapCell(page, 14, 50);
+  const state = () => page.evaluate(() => ({ focus: document.activeElement.id,
+    panel: !document.getElementById('name-panel').hidden }));
+  assertEqual(await state(), { focus: 'typing', panel: true }, 'the keyboard up');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+  await waitFor(page, async () => (await page.evaluate(() => visualViewport.height)) < 500,
+    'the visual viewport to shrink');
+  assertEqual(await state(), { focus: 'typing', panel: true }, 'the keyboard still up');
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
+  await waitFor(page, async () => !(await state()).panel, 'the panel to go with the keyboard');
+  assertEqual(await state(), { focus: 'screen', panel: false }, 'the keyboard closed');
+  await tapCell(page, 14, 50);
+  assertEqual(await state(), { focus: 'typing', panel: true }, 'the keyboard up again');
 });
 
 test('nothing moves while the page loads (layout shift 0.01 at most); no script holds up ' +
