@@ -64,7 +64,8 @@ TerminalInput KeyReader::Next() {
   if (!At(0)) return {};
   Unit unit = Frame(false);
   if (!unit.whole) {
-    if (now_ - last_ < delay_) {
+    // The same sum as HeldUntil gives, so that a wait until then always ends the hold.
+    if (now_ < last_ + delay_) {
       held_ = true;
       return {};
     }
