@@ -43,8 +43,9 @@ class TerminalBackend : public Backend {
   // Ctrl-Z (or a SIGTSTP from outside) suspends the program; a click gives Key::Click while
   // clicks are wanted. Throws ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
   std::optional<Key> ReadKey() override;
-  // Waits in poll() for input, a signal or the timeout (kNoTimeout: none). Throws
-  // ProgramEnd as ReadKey does.
+  // Waits in poll() for input, a signal or the timeout (kNoTimeout: none), and no longer
+  // than until a key whose rest has not come is read as it stands. Throws ProgramEnd as
+  // ReadKey does.
   void WaitForKey(double seconds) override;
   // Waits in poll() without taking input. Throws ProgramEnd as ReadKey does.
   void Sleep(double seconds) override;

@@ -98,7 +98,9 @@ void TerminalBackend::AfterSignal() {
 
 void TerminalBackend::KeypadMode(bool on) {
   const char* mode = tigetstr(on ? "smkx" : "rmkx");
-  if (mode != nullptr && mode != reinterpret_cast<const char*>(-1)) putp(mode);
+  if (mode == nullptr || mode == reinterpret_cast<const char*>(-1)) return;
+  putp(mode);
+  std::fflush(stdout);  // putp writes to stdout's buffer, which curses does not flush
 }
 
 void TerminalBackend::WaitForKey(double seconds) {
