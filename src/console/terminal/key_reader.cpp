@@ -139,6 +139,8 @@ KeyReader::Unit KeyReader::FrameEscape(bool cut) {
 
 std::optional<KeyReader::Unit> KeyReader::FrameX10Mouse(bool cut) {
   if (At(1) != '[' || At(2) != 'M') return std::nullopt;
+  // A terminal whose key sends ESC [ M (the SCO console's F1) has no X10 reports.
+  if (sequences_.Find("\033[M").code) return std::nullopt;
   // Three bytes of 32 and up: a byte below that cuts the report short and begins the next key.
   unsigned char fields[3] = {};
   for (std::size_t k = 0; k < 3; ++k) {

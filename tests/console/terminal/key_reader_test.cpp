@@ -399,5 +399,18 @@ TEST_F(KeyReaderTest, AStreamCutAnywhereLetsTheNextKeysThrough) {
   }
 }
 
+// Where the description binds ESC [ M to a key, that key is no X10 report's start.
+TEST_F(KeyReaderTest, AKeyOfTheDescriptionBeforeTheX10Report) {
+  std::size_t next = 0;
+  const std::vector<int> input = Bytes("\x1b[M1");
+  KeyReader reader([&] { return next < input.size() ? input[next++] : ERR; }, [] { return 0.0; },
+                   0.1);
+  reader.SetSequences(
+      TerminalKeySequences({"kf1"}, [](const char*) -> const char* { return "\033[M"; }));
+  EXPECT_EQ(reader.Next(), K(keys::F(1)));
+  EXPECT_EQ(reader.Next(), K(Key::Char('1')));
+  EXPECT_EQ(reader.Next().kind, TerminalInput::kNothing);
+}
+
 }  // namespace
 }  // namespace stip
