@@ -1,10 +1,12 @@
 // Fuzzes the pure parts of the terminal input and text path: UTF-8 <-> code page 437,
 // the key text form, the translation of terminal input into keys, and whole byte streams
-// through the key reader as the terminal's bytes (and key codes) reach it.
+// through the key reader as the terminal's bytes (and key codes) reach it: at once, in
+// pieces apart in time, and cut short at every byte.
 // The whole input is taken as text and as a stream for the key reader; it is also read as
 // records of one status byte and a four-byte value for TranslateKey.
 #include <curses.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "console/cp437.h"
 #include "console/key.h"
 #include "console/terminal/key_reader.h"
+#include "console/terminal/key_sequences.h"
 #include "console/terminal/key_translation.h"
 
 namespace {
@@ -122,6 +125,122 @@ bool IsKey(const stip::TerminalInput& in, stip::Key key) {
   return in.kind == stip::TerminalInput::kKey && in.key == key;
 }
 
+// The sequences of a description with keys of every shape: CSI and SS3 keys, one that is
+// no control sequence (ESC [[A), one bound in its 8-bit form, one that is a prefix of
+// another, the mouse's prefix (which the reader must not take as a key).
+stip::KeySequences FuzzSequences() {
+  const std::vector<std::string> names = {"kcuu1", "kf1", "kf2", "kf5", "kcud1", "khome", "kmous"};
+  return stip::TerminalKeySequences(names, [](const char* name) -> const char* {
+    const std::string_view n = name;
+    if (n == "kcuu1") return "\033OA";
+    if (n == "kf1") return "\033[[A";
+    if (n == "kf2") return "\033[[B";
+    if (n == "kf5") return "\033[15~";
+    if (n == "kcud1")
+      return "\x9b"
+             "B";
+    if (n == "khome") return "\033[1";
+    if (n == "kmous") return "\033[<";
+    return nullptr;
+  });
+}
+
+constexpr double kDelay = 0.1;  // the Escape delay of the timed reads, in seconds
+
+struct Timed {
+  stip::TerminalInput input;
+  double at;
+};
+
+// Every key a reader with the Escape delay gives when `input` arrives in pieces: piece i
+// (the items up to ends[i]) at times[i], each read as a program reads, then until nothing
+// is held. The reader must let go of what it holds once the delay has passed since its
+// last item, and never hold it to a time gone by.
+std::vector<Timed> PlayTimed(const std::vector<int>& input, const std::vector<std::size_t>& ends,
+                             const std::vector<double>& times) {
+  double now = 0;
+  std::size_t given = 0;  // items the source may give now
+  std::size_t next = 0;   // the next item it gives
+  double last = 0;        // when the last item was given
+  stip::KeyReader reader(
+      [&] {
+        if (next == given) return ERR;
+        last = now;
+        return input[next++];
+      },
+      [&] { return now; }, kDelay);
+  static const stip::KeySequences sequences = FuzzSequences();
+  reader.SetSequences(sequences);
+  std::vector<Timed> got;
+  std::size_t piece = 0;
+  for (;;) {
+    for (stip::TerminalInput in = reader.Next(); in.kind != stip::TerminalInput::kNothing;
+         in = reader.Next()) {
+      Require((in.kind == stip::TerminalInput::kKey) != in.key.empty(), "a key exactly for kKey");
+      got.push_back({in, now});
+      Require(got.size() <= input.size(), "at most one key for each byte or code");
+    }
+    const std::optional<double> due = reader.HeldUntil();
+    if (due) {
+      Require(*due >= now, "held until a time gone by");
+      Require(*due <= last + kDelay, "held longer than the delay since the last item");
+    }
+    if (piece < ends.size() && (!due || times[piece] <= *due)) {
+      now = std::max(now, times[piece]);
+      given = ends[piece++];
+    } else if (due) {
+      now = *due;
+    } else {
+      break;
+    }
+  }
+  Require(next == input.size(), "the whole input is read");
+  return got;
+}
+
+std::vector<stip::TerminalInput> InputsOf(const std::vector<Timed>& timed) {
+  std::vector<stip::TerminalInput> out;
+  for (const Timed& t : timed) out.push_back(t.input);
+  return out;
+}
+
+// The stream in pieces, cut where `cuts` says, each piece within the delay of the last:
+// the same keys as the stream in one read. Then cut short after every item: Ctrl-C right
+// behind it stops at once, and a key after the delay is a key of its own.
+void CheckPieces(const std::vector<int>& stream, const std::uint8_t* cuts, std::size_t ncuts) {
+  const std::vector<stip::TerminalInput> whole = InputsOf(PlayTimed(stream, {stream.size()}, {0}));
+  std::vector<std::size_t> ends;
+  std::vector<double> times;
+  double at = 0;
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < ncuts && end < stream.size(); ++i) {
+    end = std::min(stream.size(), end + 1 + cuts[i] % 8);
+    at += (cuts[i] >> 3) * (kDelay / 40);  // 0 to 0.78 of the delay after the last
+    ends.push_back(end);
+    times.push_back(at);
+  }
+  ends.push_back(stream.size());
+  times.push_back(at);
+  Require(InputsOf(PlayTimed(stream, ends, times)) == whole, "pieces give the keys of one read");
+
+  const stip::TerminalInput interrupt{stip::TerminalInput::kInterrupt, stip::Key{}};
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    std::vector<int> stopped(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut));
+    stopped.push_back(3);
+    const std::vector<Timed> a = PlayTimed(stopped, {cut, cut + 1}, {0, kDelay / 2});
+    Require(!a.empty() && a.back().input == interrupt && a.back().at == kDelay / 2,
+            "Ctrl-C behind a stream cut short stops at once");
+    std::vector<int> later = stopped;
+    later.back() = '7';
+    const std::vector<Timed> b = PlayTimed(later, {cut, cut + 1}, {0, 2 * kDelay});
+    Require(!b.empty() && IsKey(b.back().input, stip::Key::Char('7')) && b.back().at == 2 * kDelay,
+            "a key after the delay behind a stream cut short counts");
+    for (std::size_t i = 0; i + 1 < b.size(); ++i) {
+      Require(b[i].at <= kDelay, "a stream cut short ends within the delay");
+    }
+  }
+}
+
 // The key codes a stream can carry: byte 0xFE and an index into this table.
 constexpr int kCodes[] = {KEY_UP,        KEY_DOWN, KEY_RESIZE,   KEY_MOUSE,
                           KEY_F(1),      KEY_HOME, KEY_MAX + 60, stip::KeypadCode('q'),
@@ -139,6 +258,7 @@ void CheckStream(const std::uint8_t* data, std::size_t size) {
     }
   }
   ReadAll(stream);
+  CheckPieces(stream, data, size);
 
   // Whatever came before, the key after it counts: Ctrl-A ends every sequence and character.
   std::vector<int> closed = stream;
@@ -157,10 +277,13 @@ void CheckStream(const std::uint8_t* data, std::size_t size) {
       "a control sequence is one unknown key");
 
   // A byte of 0x80 or more on its own is no character: one refused key, then the next.
+  // The 8-bit CSI and SS3 begin a control sequence, which a control character ends.
   if (data[size - 1] >= 0x80) {
-    const std::vector<stip::TerminalInput> bad = ReadAll({data[size - 1], '1'});
+    const bool introducer = data[size - 1] == 0x9B || data[size - 1] == 0x8F;
+    const int after = introducer ? 1 : '1';
+    const std::vector<stip::TerminalInput> bad = ReadAll({data[size - 1], after});
     Require(bad.size() == 2 && IsKey(bad[0], stip::keys::Unknown) &&
-                IsKey(bad[1], stip::Key::Char('1')),
+                IsKey(bad[1], stip::Key::Char(static_cast<std::uint8_t>(after))),
             "an invalid byte is one refused key");
   }
 }

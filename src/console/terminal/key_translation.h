@@ -13,10 +13,26 @@
 
 namespace stip {
 
+// A mouse report as the terminal sends it: the button field (0-2 the buttons, 3 a release in
+// the X10 form, plus 4, 8, 16 for Shift, Alt, Ctrl, 32 for motion, 64 and up for the wheel),
+// whether a button went down, and the cell, from 0. `button` is -1 where the report's
+// content is not known.
+struct MouseReport {
+  int button = -1;
+  bool press = false;
+  int row = 0;
+  int col = 0;
+  bool operator==(const MouseReport&) const = default;
+};
+
 struct TerminalInput {
   enum Kind { kNothing, kKey, kResize, kSuspend, kInterrupt, kRedraw, kMouse };
+  constexpr TerminalInput() = default;
+  constexpr TerminalInput(Kind what, Key which, MouseReport report = {})
+      : kind(what), key(which), mouse(report) {}
   Kind kind = kNothing;
-  Key key;  // the key when kind is kKey
+  Key key;            // the key when kind is kKey
+  MouseReport mouse;  // the report when kind is kMouse
   bool operator==(const TerminalInput&) const = default;
 };
 

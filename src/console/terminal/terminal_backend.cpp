@@ -17,9 +17,11 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "console/fault.h"
 #include "console/safe_text.h"
+#include "console/terminal/key_sequences.h"
 #include "console/terminal/sound_route.h"
 #include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_signals.h"
@@ -109,9 +111,11 @@ void TerminalBackend::StartCurses() {
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  // The key reader reads the bytes itself (curses would read a mouse report's rest without
+  // a time limit); the keypad's application mode is set as curses' keypad() would.
+  keypad(stdscr, FALSE);
+  KeypadMode(true);
   nodelay(stdscr, TRUE);
-  set_escdelay(EscapeDelayMilliseconds(std::getenv("ESCDELAY")));
   curs_set(0);
   leaveok(stdscr, TRUE);
   const char* no_colour = std::getenv("NO_COLOR");
@@ -120,7 +124,7 @@ void TerminalBackend::StartCurses() {
     start_color();
     use_default_colors();
   }
-  DefineCommonKeys();
+  DefineKeys();
   StartOutput();
   SetTerminalResetText(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
                        MouseOffText() + Capability("rmcup"));
@@ -160,39 +164,17 @@ void TerminalBackend::UnusableTerminal() {
   throw ProgramEnd{1};
 }
 
-void TerminalBackend::DefineCommonKeys() {
-  // The sequences of the common terminals, for a TERM whose description lacks them (tmux
-  // and xterm send ESC [1~ for Home whatever TERM says; a terminal that ignores the keypad
-  // mode sends ESC [A for Up where the description has only ESC O A).
-  struct Sequence {
-    const char* text;
-    int code;
-  };
-  static constexpr Sequence kSequences[] = {
-      {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},
-      {"\033[D", KEY_LEFT},    {"\033OA", KEY_UP},      {"\033OB", KEY_DOWN},
-      {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},    {"\033[1~", KEY_HOME},
-      {"\033[4~", KEY_END},    {"\033[H", KEY_HOME},    {"\033[F", KEY_END},
-      {"\033OH", KEY_HOME},    {"\033OF", KEY_END},     {"\033[7~", KEY_HOME},
-      {"\033[8~", KEY_END},    {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},
-      {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},  {"\033OP", KEY_F(1)},
-      {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
-      {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
-      {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},
-      {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},
-      {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
-  };
-  for (const Sequence& s : kSequences) {
-    if (key_defined(s.text) == 0) define_key(s.text, s.code);
+void TerminalBackend::DefineKeys() {
+  // Every key capability of the description, found by its name.
+  std::vector<std::string> key_names;
+  for (int i = 0; strnames[i] != nullptr; ++i) {
+    if (strnames[i][0] == 'k') key_names.emplace_back(strnames[i]);
   }
-  // The keypad in application mode: each ESC O sequence to a code of its own, in place of
-  // whatever the description makes of it (xterm's names ESC O w the keypad's upper left,
-  // which would read as Home): the application keypad's keys are the ones their caps show.
-  for (const char final : kKeypadFinals) {
-    const char text[] = {'\033', 'O', final, '\0'};
-    define_key(text, 0);
-    define_key(text, KeypadCode(final));
-  }
+  reader_.SetSequences(TerminalKeySequences(key_names, [](const char* name) -> const char* {
+    const char* value = tigetstr(name);
+    return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+  }));
+  reader_.SetEscapeDelay(EscapeDelayMilliseconds(std::getenv("ESCDELAY")) / 1000.0);
 }
 
 void TerminalBackend::Restore() {
@@ -209,6 +191,7 @@ void TerminalBackend::Restore() {
   if (curses_ != nullptr) {
     if (ours) SetPointerWanted(false);
     if (ours) LeaveOutput();
+    if (ours) KeypadMode(false);
     int kept_stdout = -1;
     if (!ours) {
       kept_stdout = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);

@@ -43,8 +43,9 @@ class TerminalBackend : public Backend {
   // Ctrl-Z (or a SIGTSTP from outside) suspends the program; a click gives Key::Click while
   // clicks are wanted. Throws ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
   std::optional<Key> ReadKey() override;
-  // Waits in poll() for input, a signal or the timeout (kNoTimeout: none). Throws
-  // ProgramEnd as ReadKey does.
+  // Waits in poll() for input, a signal or the timeout (kNoTimeout: none), and no longer
+  // than until a key whose rest has not come is read as it stands. Throws ProgramEnd as
+  // ReadKey does.
   void WaitForKey(double seconds) override;
   // Waits in poll() without taking input. Throws ProgramEnd as ReadKey does.
   void Sleep(double seconds) override;
@@ -71,12 +72,18 @@ class TerminalBackend : public Backend {
   // bound (kCursesMaxRows, kCursesMaxCols).
   void TakeSize();
   void StartOutput();
-  void DefineCommonKeys();
+  // The key reader's sequences from the terminal's description, and its Escape delay.
+  void DefineKeys();
+  // The keypad's application mode on or off, where the terminal has one, as curses' keypad()
+  // would switch it (its key translation stays off: the key reader reads the bytes).
+  void KeypadMode(bool on);
   [[noreturn]] void UnusableTerminal();
   // The next byte or key code from curses, ERR when none waits. Throws ProgramEnd as
   // ReadKey does.
   int NextByte();
-  std::optional<Key> ReadClick();
+  // The click a mouse report makes: a press of the first button on a screen cell, while
+  // clicks are wanted and the terminal shows the screen as laid out.
+  std::optional<Key> ClickOf(const MouseReport& report) const;
   std::string MouseOffText() const;
   void Draw(bool all);
   void DrawSizeNotice();
@@ -105,7 +112,7 @@ class TerminalBackend : public Backend {
   termios modes_{};  // the terminal's modes before Open
   int saved_stderr_ = -1;
   std::unique_ptr<SoundOutput> sound_;
-  KeyReader reader_{[this] { return NextByte(); }};
+  KeyReader reader_{[this] { return NextByte(); }, [this] { return MonotonicSeconds(); }, 0.1};
   bool pointer_on_ = false;  // mouse reporting is switched on
   bool remote_ = false;      // reached over ssh
 

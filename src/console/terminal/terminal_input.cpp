@@ -3,8 +3,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -41,7 +43,7 @@ std::optional<Key> TerminalBackend::ReadKey() {
       case TerminalInput::kKey:
         return input.key;
       case TerminalInput::kMouse:
-        if (std::optional<Key> click = ReadClick()) return click;
+        if (std::optional<Key> click = ClickOf(input.mouse)) return click;
         break;
       case TerminalInput::kRedraw:  // Ctrl-L: the terminal may show anything now
       case TerminalInput::kResize:
@@ -76,6 +78,7 @@ void TerminalBackend::Suspend() {
   // normal screen (not from the background: the terminal is the shell's there).
   if (curses_ != nullptr && InForeground(STDOUT_FILENO)) {
     LeaveOutput();
+    KeypadMode(false);
     def_prog_mode();
     endwin();
     std::fflush(stdout);
@@ -84,6 +87,7 @@ void TerminalBackend::Suspend() {
   // Going on. A signal that came while stopped ends the program here, before anything
   // touches the terminal: bash's `kill %1` sends SIGTERM, then SIGCONT.
   if (const int sig = PendingEndSignal()) throw ProgramEnd{128 + sig};
+  KeypadMode(true);
   Redraw();  // the first refresh after endwin puts the program's modes back
 }
 
@@ -92,8 +96,21 @@ void TerminalBackend::AfterSignal() {
   CheckSignals();
 }
 
+void TerminalBackend::KeypadMode(bool on) {
+  const char* mode = tigetstr(on ? "smkx" : "rmkx");
+  if (mode == nullptr || mode == reinterpret_cast<const char*>(-1)) return;
+  putp(mode);
+  std::fflush(stdout);  // putp writes to stdout's buffer, which curses does not flush
+}
+
 void TerminalBackend::WaitForKey(double seconds) {
   CheckSignals();
+  // A key whose rest has not come is read as it stands once the Escape delay has passed:
+  // the wait ends then.
+  if (const std::optional<double> until = reader_.HeldUntil()) {
+    const double left = std::max(*until - MonotonicSeconds(), 0.0);
+    seconds = std::min(seconds, left);
+  }
   // The terminal and the signals' pipe: a signal just before poll() still wakes it.
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
   const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, Milliseconds(seconds));

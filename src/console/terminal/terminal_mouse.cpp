@@ -1,11 +1,13 @@
-// Mouse reporting through curses: on only while the game asks for clicks, presses of the
-// first button given as clicks on screen cells, every other report read and dropped.
+// Mouse reporting: switched through curses, on only while the game asks for clicks; the
+// key reader reads the reports, presses of the first button are clicks on screen cells,
+// every other report is dropped.
 #include "console/terminal/terminal_mouse.h"
 
 #include <curses.h>
 #include <term.h>
 #include <unistd.h>
 
+#include "console/terminal/mouse_report.h"
 #include "console/terminal/terminal_backend.h"
 #include "console/terminal/terminal_signals.h"
 
@@ -26,10 +28,9 @@ void TerminalBackend::SetPointerWanted(bool wanted) {
   // curses would write and set modes there and be stopped again. The screen and its mouse
   // reporting were left when the program stopped.
   if (!InForeground(STDOUT_FILENO)) return;
-  // Every button's press and release (and the wheel), so that curses hands each report over
-  // as it comes: a report outside the mask makes curses wait for the next input. Only the
-  // first button's press counts (ReadClick). No click interval, so that a press is reported
-  // at once.
+  // Every button's press and release (and the wheel): curses chooses the terminal's report
+  // form and switches it on. Only the first button's press counts (ClickOf). No click
+  // interval, so that a press is reported at once.
   mouseinterval(0);
   mousemask(on ? ALL_MOUSE_EVENTS : 0, nullptr);
   pointer_on_ = on;
@@ -38,16 +39,9 @@ void TerminalBackend::SetPointerWanted(bool wanted) {
   if (out_) out_->Forget();
 }
 
-std::optional<Key> TerminalBackend::ReadClick() {
-  // Curses may gather several reports behind one KEY_MOUSE (the latest given first), and
-  // makes a press and a release that came together one click: all are taken, and the
-  // earliest press or click of the first button is the click.
-  std::optional<MEVENT> press;
-  for (MEVENT event{}; getmouse(&event) == OK;) {
-    if (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) press = event;
-  }
-  if (!press || !pointer_on_ || !in_sync_) return std::nullopt;
-  const std::optional<ScreenPos> cell = ScreenCellAt(view_, press->y, press->x);
+std::optional<Key> TerminalBackend::ClickOf(const MouseReport& report) const {
+  if (!IsFirstButtonPress(report) || !pointer_on_ || !in_sync_) return std::nullopt;
+  const std::optional<ScreenPos> cell = ScreenCellAt(view_, report.row, report.col);
   if (!cell) return std::nullopt;
   return Key::Click(*cell);
 }
