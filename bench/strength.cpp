@@ -2,7 +2,8 @@
 // opponent on the 13 x 7 field, the two taking turns to begin, and prints the master's wins
 // with a 95% interval, the mean margin and its move times; with --check-endgame every master
 // move in a position with 22 or fewer undrawn lines is checked against an exhaustive search
-// written apart from it.
+// written apart from it. --player measures another player of the table instead (master1,
+// the frozen baseline, say).
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -88,8 +89,8 @@ const Opponent* FindOpponent(std::string_view name) {
 
 std::string Usage() {
   std::string u =
-      "usage: stippelveld-strength [--games N] [--opponent NAME] [--seed S] [--jobs J]\n"
-      "                            [--check-endgame]\n"
+      "usage: stippelveld-strength [--games N] [--opponent NAME] [--player NAME] [--seed S]\n"
+      "                            [--jobs J] [--check-endgame]\n"
       "\n"
       "Plays N games (default 400) of the master level against the opponent, who begins\n"
       "every other game, and prints the master's wins with a 95% (Wilson) interval, the mean\n"
@@ -103,7 +104,8 @@ std::string Usage() {
     u += o.about;
     u += "\n";
   }
-  u += "  --games N        number of games, 1 to 1000000\n"
+  u += "  --player NAME    the side measured, one of the same (default master)\n"
+       "  --games N        number of games, 1 to 1000000\n"
        "  --seed S         seed of the games' random numbers (default 1)\n"
        "  --jobs J         games played at once, 1 to 64 (default 1)\n"
        "  --check-endgame  check every master move with 22 or fewer lines left against an\n"
@@ -116,6 +118,7 @@ std::string Usage() {
 struct Options {
   long games = 400;
   const Opponent* opponent = FindOpponent("dd");
+  const Opponent* player = FindOpponent("master");  // the side measured
   std::uint64_t seed = 1;
   int jobs = 1;
   bool check = false;
@@ -141,6 +144,9 @@ bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
     } else if (arg == "--opponent") {
       o.opponent = FindOpponent(value);
       if (o.opponent == nullptr) return false;
+    } else if (arg == "--player") {
+      o.player = FindOpponent(value);
+      if (o.player == nullptr) return false;
     } else if (arg == "--seed") {
       if (!ParseNumber(value, o.seed)) return false;
     } else if (arg == "--jobs") {
@@ -186,11 +192,12 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
   int mover = master_begins ? 0 : 1;  // 0 master, 1 the other
   int score[2] = {0, 0};
   GameContext context{random, blink, !master_begins, 0};
+  GameContext own{random, blink, master_begins, 0};
   while (Undrawn(board) > 0) {
     BoardPos m;
     if (mover == 0) {
       const auto start = std::chrono::steady_clock::now();
-      m = stip::ChooseMove(board, stip::kMasterLevel, random, blink);
+      m = o.player->move(board, own);
       g.move_ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count());
@@ -210,7 +217,10 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
     }
     const int closed = Place(board, m);
     score[mover] += closed;
-    if (closed == 2) ++context.double_crosses;
+    if (closed == 2) {
+      ++context.double_crosses;
+      ++own.double_crosses;
+    }
     if (closed == 0) mover = 1 - mover;
   }
   g.master_boxes = score[0];
@@ -296,15 +306,15 @@ int main(int argc, char** argv) {
   double mean_ms = 0;
   for (const double t : times) mean_ms += t;
   if (!times.empty()) mean_ms /= static_cast<double>(times.size());
-  std::printf("master against %s: %ld games, seed %llu, %.1f s\n", o.opponent->name, o.games,
-              static_cast<unsigned long long>(o.seed), seconds);
-  std::printf("master wins %ld of %.0f: %.1f%% (95%% interval %.1f%% to %.1f%%)\n", wins, n,
-              100 * p, 100 * (centre - half), 100 * (centre + half));
+  std::printf("%s against %s: %ld games, seed %llu, %.1f s\n", o.player->name, o.opponent->name,
+              o.games, static_cast<unsigned long long>(o.seed), seconds);
+  std::printf("%s wins %ld of %.0f: %.1f%% (95%% interval %.1f%% to %.1f%%)\n", o.player->name,
+              wins, n, 100 * p, 100 * (centre - half), 100 * (centre + half));
   std::printf("  beginning: %ld of %ld; second: %ld of %ld\n", wins_first, games_first,
               wins - wins_first, static_cast<long>(n) - games_first);
   std::printf("mean margin %+.1f boxes\n", n > 0 ? margin / n : 0.0);
-  std::printf("master move time: %zu moves, mean %.3f ms, p99 %.3f ms, max %.3f ms\n", times.size(),
-              mean_ms, Percentile(times, 0.99), Percentile(times, 1.0));
+  std::printf("%s move time: %zu moves, mean %.3f ms, p99 %.3f ms, max %.3f ms\n", o.player->name,
+              times.size(), mean_ms, Percentile(times, 0.99), Percentile(times, 1.0));
   if (o.check) {
     std::printf("endgame: %ld positions with 22 or fewer lines checked, %ld exact, worst loss %d\n",
                 checked, exact, worst);
