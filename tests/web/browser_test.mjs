@@ -16,11 +16,14 @@ const { values: options } = parseArgs({
     out: { type: 'string', default: 'build-web/web-test' },
     chromium: { type: 'string', default: process.env.CHROMIUM || '/usr/bin/chromium' },
     only: { type: 'string' },
+    // The master's moves played in the worker test (202: a whole match, for measuring).
+    'master-moves': { type: 'string', default: '40' },
   },
 });
 const SITE = resolve(options.site);
 const OUT = resolve(options.out);
 const TIMEOUT_MS = 10000;  // for any screen to appear
+const MASTER_MOVES = Number(options['master-moves']);
 const TICK = 1 / 18.2065;
 const BROWN = 'AA5500';
 const RED = 'AA0000';
@@ -347,6 +350,53 @@ test('the master switch offers the master level, is remembered, and plays it', a
   await waitFor(page, async () => (await screen(page)).text[1].includes('Niveau: Meester'),
     'the board naming the master level');
 });
+
+test('the master thinks in a worker: the page goes on drawing through a match of two masters',
+  async (t) => {
+    const page = await t.open();
+    await page.click('#master');
+    // Every frame's time from here on.
+    await page.evaluate(() => {
+      window.frameTimes = [];
+      const frame = (time) => {
+        window.frameTimes.push(time);
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    await setUpPlayers(page, [{ computer: true }, { computer: true }]);
+    await waitFor(page, async () => (await screen(page)).text.join('').includes('3. Meester'),
+      'the master line in the level choice');
+    await press(page, '3');
+    await waitFor(page, async () => (await screen(page)).text[1].includes('Niveau: Meester'),
+      'the board naming the master level');
+    // The first MASTER_MOVES moves of the match, each searched in the worker.
+    const jobs = () => page.evaluate(() => stippelveldThink.jobs());
+    for (let n = 0; n < MASTER_MOVES; n = (await jobs()).length) {
+      await waitFor(page, async () => (await jobs()).length > n, `master move ${n + 1}`);
+    }
+    const done = await jobs();
+    const drawn = await page.evaluate(() => {
+      // The lines shown on the field: the double and single box-line characters between dots.
+      const text = window.stippelveld.screen().text;
+      let lines = 0;
+      for (let row = 3; row <= 17; ++row) {
+        for (const ch of text[row]) lines += '═─║│'.includes(ch) ? 1 : 0;
+      }
+      return lines;
+    });
+    assert(done.length >= MASTER_MOVES, `${done.length} moves searched in the worker`);
+    assert(drawn > 0, 'lines drawn on the field');
+    const times = await page.evaluate(() => window.frameTimes);
+    const gaps = times.slice(1).map((time, i) => time - times[i]);
+    const longest = Math.max(...gaps);
+    const ms = done.map((j) => j.ms).sort((a, b) => a - b);
+    console.log(`     ${done.length} master moves in the worker: median ${ms[ms.length >> 1].toFixed(1)} ms, ` +
+      `longest ${ms[ms.length - 1].toFixed(1)} ms; ${gaps.length} frames, longest gap ` +
+      `${longest.toFixed(1)} ms`);
+    // The page drew all along: frames came while the match was played.
+    assert(gaps.length > done.length, `${gaps.length} frames over ${done.length} moves`);
+  });
 
 test('choice 9 shows a closing screen from which the game starts again', async (t) => {
   const page = await t.open();
