@@ -20,18 +20,20 @@ expect_one_key() {
   send Escape
   wait_for_menu
 }
-for delay in "" ESCDELAY=1000; do
-  start_game TERM=xterm-256color $delay
+# The delays are long beside the pauses, so that a busy machine, which can hold a piece back
+# by a tenth of a second, never splits a sequence that was meant to be whole; the reader's
+# tests cover the default delay with the time given.
+for run in "ESCDELAY=1000 0.03" "ESCDELAY=1500 0.4"; do
+  read -r delay pause <<<"$run"
+  start_game TERM=xterm-256color "$delay"
   wait_for_menu
-  pause=0.03
-  [[ -n $delay ]] && pause=0.4
   # Ctrl-1 under modifyOtherKeys, and an unknown editing key, each in two reads.
-  expect_one_key "${delay:-default delay}: ESC [27;5;4 + 9~" $'\e[27;5;4' "$pause" '9~'
-  expect_one_key "${delay:-default delay}: ESC [99 + 9~" $'\e[99' "$pause" '9~'
-  expect_one_key "${delay:-default delay}: ESC [1 + 1~" $'\e[1' "$pause" '1~'
+  expect_one_key "$delay: ESC [27;5;4 + 9~" $'\e[27;5;4' "$pause" '9~'
+  expect_one_key "$delay: ESC [99 + 9~" $'\e[99' "$pause" '9~'
+  expect_one_key "$delay: ESC [1 + 1~" $'\e[1' "$pause" '1~'
   # The 8-bit CSI: raw, and in UTF-8 with the sequence split after its first byte.
-  expect_one_key "${delay:-default delay}: raw CSI 99~" $'\x9b99~' 0 ''
-  expect_one_key "${delay:-default delay}: CSI 9~ in UTF-8, split" $'\xc2' "$pause" $'\x9b9~'
+  expect_one_key "$delay: raw CSI 99~" $'\x9b99~' 0 ''
+  expect_one_key "$delay: CSI 9~ in UTF-8, split" $'\xc2' "$pause" $'\x9b9~'
   send 9
   expect_exit 0
   next_server
