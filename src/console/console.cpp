@@ -12,6 +12,10 @@ namespace {
 // rate may fall a hair short of the whole number, counts as that tick.
 double TickOf(double seconds) { return std::floor(seconds * kTicksPerSecond + 1e-6); }
 
+// How long after a wait ran out with no input the device counts as having none: enough for
+// the drawing and polls that follow the wake-up, too short for a key to be kept waiting.
+constexpr double kQuietSeconds = 0.005;
+
 }  // namespace
 
 Console::Console(Backend& backend) : backend_(backend) { screen_.Fill(Cell{' ', attr_}); }
@@ -114,9 +118,11 @@ Key Console::PollKey() {
   // Drawing since the last poll means the program is busy, not idle.
   if (dirty_) idle_polls_ = 0;
   Present();
-  if (auto key = backend_.ReadKey()) {
-    idle_polls_ = 0;
-    return *key;
+  if (InputMayWait()) {
+    if (auto key = backend_.ReadKey()) {
+      idle_polls_ = 0;
+      return *key;
+    }
   }
   if (idle_polls_ > 0) {
     // The caller is idling: sleep until a key comes or the clock ticks, whatever the
@@ -127,8 +133,10 @@ Key Console::PollKey() {
     // of one a tick. A reading from before midnight must not hold the wait for a day.
     const double told = idle_until >= 0 ? TickOf(idle_until) + 1.0 : 0.0;
     if (told > next_tick && told - next_tick < kTicksPerSecond) next_tick = told;
-    backend_.WaitForKey(next_tick / kTicksPerSecond - now + 0.0005);
-    if (auto key = backend_.ReadKey()) {
+    if (!backend_.WaitForInput(next_tick / kTicksPerSecond - now + 0.0005)) {
+      // Woken by the clock alone: the next polls until the next wait need not ask.
+      no_input_until_ = backend_.MonotonicSeconds() + kQuietSeconds;
+    } else if (auto key = backend_.ReadKey()) {
       idle_polls_ = 0;
       return *key;
     }
@@ -137,8 +145,16 @@ Key Console::PollKey() {
   return {};
 }
 
+bool Console::InputMayWait() {
+  if (no_input_until_ < 0) return true;
+  if (backend_.MonotonicSeconds() < no_input_until_) return false;
+  no_input_until_ = -1;
+  return true;
+}
+
 Key Console::WaitKey() {
   idle_polls_ = 0;
+  no_input_until_ = -1;
   for (;;) {
     Present();
     if (auto key = backend_.ReadKey()) return *key;

@@ -94,6 +94,8 @@ class Console {
 
  private:
   bool Check(bool ok, Where where);
+  // Whether a key may be waiting: not just after a wait that ran out with no input.
+  bool InputMayWait();
   Backend& backend_;
   Screen screen_;
   std::uint8_t attr_ = 0x07;
@@ -102,6 +104,9 @@ class Console {
   bool dirty_ = true;
   int idle_polls_ = 0;
   double idle_until_ = -1;  // from IdleUntil, -1 when not told
+  // Until this monotonic time no key can be waiting (a wait just ran out with no input),
+  // -1 when unknown: reading the device then would only ask it again.
+  double no_input_until_ = -1;
   std::mt19937_64 random_{0};
   // The last clock reading and the tick it fell in: the blink step reads the clock
   // thousands of times while it stands still.

@@ -15,6 +15,7 @@
 #include "console/terminal/terminal_colours.h"
 #include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_layout.h"
+#include "console/terminal/terminal_frame.h"
 #include "console/terminal/terminal_output.h"
 #include "console/terminal/terminal_settings.h"
 
@@ -46,6 +47,8 @@ class TerminalBackend : public Backend {
   // Waits in poll() for input, a signal or the timeout (kNoTimeout: none). Throws
   // ProgramEnd as ReadKey does.
   void WaitForKey(double seconds) override;
+  // As WaitForKey, in one poll(); false when it ran out with neither input nor a signal.
+  bool WaitForInput(double seconds) override;
   // Waits in poll() without taking input. Throws ProgramEnd as ReadKey does.
   void Sleep(double seconds) override;
   double MonotonicSeconds() override;
@@ -119,6 +122,7 @@ class TerminalBackend : public Backend {
   std::array<TerminalGlyph, 256> glyphs_{};  // how each code page 437 byte is drawn
   GlyphBytesTable glyph_bytes_;              // and the bytes that draw it
   std::unique_ptr<TerminalWriter> out_;      // all drawing goes through it, while curses is up
+  RecentCells recent_;                       // the cells the last change drew
   bool wake_signals_ = false;                // signals wake the wait in poll()
 };
 
