@@ -13,9 +13,9 @@
 #include "console/sound/sound.h"
 #include "console/terminal/key_reader.h"
 #include "console/terminal/terminal_colours.h"
+#include "console/terminal/terminal_frame.h"
 #include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_layout.h"
-#include "console/terminal/terminal_frame.h"
 #include "console/terminal/terminal_output.h"
 #include "console/terminal/terminal_settings.h"
 

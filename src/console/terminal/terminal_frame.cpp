@@ -74,8 +74,8 @@ void DrawChanges(TerminalWriter& out, const Viewport& view, const Screen& was, c
   recent = drawn;
 }
 
-void DrawWhole(TerminalWriter& out, const Viewport& view, const Screen& screen,
-               bool fills_terminal, RecentCells& recent) {
+void DrawWhole(TerminalWriter& out, const Viewport& view, const Screen& screen, bool fills_terminal,
+               RecentCells& recent) {
   recent.reset();
   const bool whole = fills_terminal && view.top == 0 && view.left == 0 && view.first_row == 1;
   const Cell blank = CommonestBlank(screen);

@@ -23,7 +23,7 @@ void DrawChanges(TerminalWriter& out, const Viewport& view, const Screen& was, c
 // Clears the terminal and draws `screen` laid out as `view`. When the view fills the whole
 // terminal (`fills_terminal`), the clear takes the background of most blanks, where the
 // terminal can, and those blanks are not drawn again. Empties `recent`.
-void DrawWhole(TerminalWriter& out, const Viewport& view, const Screen& screen,
-               bool fills_terminal, RecentCells& recent);
+void DrawWhole(TerminalWriter& out, const Viewport& view, const Screen& screen, bool fills_terminal,
+               RecentCells& recent);
 
 }  // namespace stip

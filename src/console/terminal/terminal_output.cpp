@@ -137,8 +137,8 @@ CellLook TerminalWriter::LookOf(const Cell& cell) const {
 
 CellLook TerminalWriter::ClearTo(const Cell* blank) {
   const CellLook look = blank != nullptr ? LookOf(*blank) : CellLook{};
-  if (blank == nullptr || !codes_.erase_in_background || look.glyph != &blank_ || look.style.reverse ||
-      look.style.blink || look.style.bg < 0) {
+  if (blank == nullptr || !codes_.erase_in_background || look.glyph != &blank_ ||
+      look.style.reverse || look.style.blink || look.style.bg < 0) {
     Clear();
     return CellLook{&blank_, CellStyle{}};
   }
