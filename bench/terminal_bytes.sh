@@ -5,8 +5,9 @@
 # look for texts without repeated letters), for each terminal type given (default: xterm-256color tmux-256color
 # screen), with sound off so that only the screen's work is counted:
 #   the first screen: bytes and write() calls from the start to the standing title screen;
-#   a blink toggle in a human's turn: bytes, write() calls and all system calls of all
-#   threads, averaged over a window of WINDOW seconds (the slot toggles every second tick).
+#   a blink toggle in a human's turn: bytes and all system calls of all threads per write()
+#   (one write a toggle), and write() calls per toggle that the clock gives (the slot toggles
+#   every second tick), over a window of WINDOW seconds.
 # Medians of RUNS runs. Usage:
 #   bash bench/terminal_bytes.sh [path/to/stippelveld] [runs] [term ...]
 # Needs tmux and strace.
@@ -59,9 +60,11 @@ for term in "${terms[@]}"; do
     b0=$(written "$work/t0"); b1=$(written "$work/t1")
     c0=$(calls "$work/t0"); c1=$(calls "$work/t1")
     w0=$(writes "$work/t0"); w1=$(writes "$work/t1")
-    t_bytes+=("$(echo "($b1 - $b0) / $toggles" | bc -l)")
+    # Each toggle is one write (nothing else is drawn): per write, as the window may hold
+    # one toggle more or less than its length gives.
+    t_bytes+=("$(echo "($b1 - $b0) / ($w1 - $w0)" | bc -l)")
     t_writes+=("$(echo "($w1 - $w0) / $toggles" | bc -l)")
-    t_calls+=("$(echo "($c1 - $c0) / $toggles" | bc -l)")
+    t_calls+=("$(echo "($c1 - $c0) / ($w1 - $w0)" | bc -l)")
     [ -z "${KEEP_TRACE:-}" ] || tail -n +"$(($(wc -l <"$work/t0") + 1))" "$work/t1" >"$KEEP_TRACE.$term"
     tm send-keys -t g Escape; wait_for "Kies een mogelijkheid"
     tm send-keys -t g 9
@@ -69,9 +72,9 @@ for term in "${terms[@]}"; do
     tm kill-server 2>/dev/null || true
   done
   m() { printf '%s\n' "$@" | median; }
-  printf '%-15s first screen %5.0f bytes in %3.0f writes; a toggle %5.1f bytes, %4.2f writes, %4.2f system calls\n' \
+  printf '%-15s first screen %5.0f bytes in %3.0f writes; a toggle %5.1f bytes, %4.2f system calls (%4.2f writes a toggle)\n' \
     "$term" "$(m "${first_bytes[@]}")" "$(m "${first_writes[@]}")" "$(m "${t_bytes[@]}")" \
-    "$(m "${t_writes[@]}")" "$(m "${t_calls[@]}")"
+    "$(m "${t_calls[@]}")" "$(m "${t_writes[@]}")"
   unset first_bytes first_writes t_bytes t_writes t_calls
 done
 echo "runs: $runs (medians), toggle window $window s ($(printf '%.1f' "$toggles") toggles)"
