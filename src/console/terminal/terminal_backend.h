@@ -98,6 +98,9 @@ class TerminalBackend : public Backend {
   void AfterSignal();
   [[noreturn]] void LostTerminal() const;
   void RouteSound(bool beep, double hz, double ticks);
+  // A beep queued while the card was still opening: once the card has failed, rings the
+  // bell for it where the setting would have rung it without a card.
+  void SettleBeep();
 
   const TerminalSettings settings_;
   screen* curses_ = nullptr;  // the curses screen, while it is up
@@ -109,8 +112,9 @@ class TerminalBackend : public Backend {
   int saved_stderr_ = -1;
   std::unique_ptr<SoundOutput> sound_;
   KeyReader reader_{[this] { return NextByte(); }};
-  bool pointer_on_ = false;  // mouse reporting is switched on
-  bool remote_ = false;      // reached over ssh
+  bool pointer_on_ = false;       // mouse reporting is switched on
+  bool remote_ = false;           // reached over ssh
+  double beep_waits_since_ = -1;  // a beep waits on the card's opening, since then
 
   Screen screen_;             // the last screen presented
   CursorState cursor_;        // and its cursor
