@@ -56,6 +56,9 @@ class Backend {
   // Hands a sentence (code page 437) to the device's screen reader; devices without one
   // ignore it.
   virtual void Say(std::string_view /*cp437*/) {}
+  // Whether anyone takes what Say hands over (a screen reader's live region); where nobody
+  // does, sentences need not be composed at all.
+  virtual bool HasListener() const { return false; }
   // Whether the device asks for a screen without blinking (the browser's reduced motion).
   virtual bool SteadyScreen() const { return false; }
 };

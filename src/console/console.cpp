@@ -107,8 +107,7 @@ int Console::PeekMonochromeMemory(int offset, Where where) {
   return screen_.at(1, 1).ch == 0xFF ? 0x00 : 0xFF;
 }
 
-void Console::Present() {
-  if (!dirty_) return;
+void Console::PresentNow() {
   backend_.Present(screen_, CursorState{cursor_, cursor_visible_});
   dirty_ = false;
 }
@@ -185,22 +184,17 @@ void Console::Wait(double seconds, Where where) {
   }
   const long ticks = wait_ticks_[0];
   if (ticks == 0) return;
-  const double start = TickOf(backend_.MonotonicSeconds());
-  const double target = (start + static_cast<double>(ticks)) / kTicksPerSecond;
-  for (;;) {
-    const double now = backend_.MonotonicSeconds();
-    if (now >= target) break;
+  double now = backend_.MonotonicSeconds();
+  const double target = (TickOf(now) + static_cast<double>(ticks)) / kTicksPerSecond;
+  while (now < target) {
     backend_.Sleep(target - now);
+    now = backend_.MonotonicSeconds();
   }
 }
 
-double Console::ClockSeconds() {
-  Present();
-  const double now = backend_.SecondsSinceMidnight();
-  if (now != clock_read_) {
-    clock_read_ = now;
-    clock_tick_ = TickOf(now) / kTicksPerSecond;
-  }
+double Console::ClockTick(double now) {
+  clock_read_ = now;
+  clock_tick_ = TickOf(now) / kTicksPerSecond;
   return clock_tick_;
 }
 

@@ -73,6 +73,9 @@ class Console {
   // Hands a sentence in code page 437 to the device's screen reader, where it has one: what
   // the screen now says or shows, in words. Draws nothing.
   void Say(std::string_view cp437) { backend_.Say(cp437); }
+  // Whether the device has a screen reader that takes what Say hands over: callers that
+  // compose their sentences skip that work where nobody listens.
+  bool Listening() const { return backend_.HasListener(); }
   // Whether the device asks for a screen that does not blink (reduced motion): the blink
   // step then shows the selected slot steadily.
   bool SteadyScreen() const { return backend_.SteadyScreen(); }
@@ -81,7 +84,11 @@ class Console {
   // Returns after round(seconds x 18.2065) clock ticks; the first may come at once.
   void Wait(double seconds, Where where = Where::current());
   // Seconds since midnight, in whole clock ticks.
-  double ClockSeconds();
+  double ClockSeconds() {
+    Present();
+    const double now = backend_.SecondsSinceMidnight();
+    return now == clock_read_ ? clock_tick_ : ClockTick(now);
+  }
   // The generator's next number, 0 <= r < 1.
   double RandomFraction();
   void SeedRandom(double seed);
@@ -90,10 +97,15 @@ class Console {
   std::uint8_t CurrentAttr() const { return attr_; }
   bool CursorVisible() const { return cursor_visible_; }
   // Shows the buffer now (the console also does so before every wait).
-  void Present();
+  void Present() {
+    if (dirty_) PresentNow();
+  }
 
  private:
   bool Check(bool ok, Where where);
+  void PresentNow();
+  // Takes a new clock reading: the tick it falls in, in seconds.
+  double ClockTick(double now);
   // Whether a key may be waiting: not just after a wait that ran out with no input.
   bool InputMayWait();
   Backend& backend_;

@@ -31,9 +31,11 @@ bool IsArrow(const Key& k) {
 bool PlaceOneLine(Program& p, MatchState& m) {
   GameState& s = p.state;
   Console& con = p.console;
+  // The player does not change while one line is placed.
+  const bool human = !IsComputer(s.PlayerName[s.CurrentPlayer]);
   for (;;) {
     BlinkCursor(p);
-    if (IsComputer(s.PlayerName[s.CurrentPlayer])) {
+    if (!human) {
       m.KeyPressed = ComputerStep(p, m);
     } else {
       // Polls without pausing: the console idles from the second empty poll on.
@@ -43,7 +45,6 @@ bool PlaceOneLine(Program& p, MatchState& m) {
       m.KeyPressed = con.PollKey();
     }
     Key key = m.KeyPressed;
-    const bool human = !IsComputer(s.PlayerName[s.CurrentPlayer]);
     if (key.is_click()) {
       // Only a human's turn gives clicks: the computer's turn drops them with other keys.
       const std::optional<BoardPos> slot = NearestSlot(key.point());

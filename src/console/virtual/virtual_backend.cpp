@@ -41,7 +41,7 @@ void VirtualBackend::ReleaseTimed() {
 void VirtualBackend::Present(const Screen&, const CursorState&) {}
 
 std::optional<Key> VirtualBackend::ReadKey() {
-  ReleaseTimed();
+  if (!timed_.empty()) ReleaseTimed();
   if (buffer_.empty()) return std::nullopt;
   Key k = buffer_.front();
   buffer_.pop_front();
