@@ -173,16 +173,19 @@ void Console::Wait(double seconds, Where where) {
   if (!Check(seconds >= 0 && seconds <= 86400, where)) return;
   idle_polls_ = 0;
   Present();
-  // The match waits for the same two lengths again and again.
-  if (seconds != wait_seconds_[0]) {
-    std::swap(wait_seconds_[0], wait_seconds_[1]);
-    std::swap(wait_ticks_[0], wait_ticks_[1]);
-    if (seconds != wait_seconds_[0]) {
-      wait_seconds_[0] = seconds;
-      wait_ticks_[0] = std::lround(seconds * kTicksPerSecond);
-    }
+  // The match waits for the same two lengths again and again: both are kept.
+  long ticks = 0;
+  if (seconds == wait_seconds_[0]) {
+    ticks = wait_ticks_[0];
+  } else if (seconds == wait_seconds_[1]) {
+    ticks = wait_ticks_[1];
+  } else {
+    const int older = wait_newer_ ^ 1;
+    wait_seconds_[older] = seconds;
+    wait_ticks_[older] = std::lround(seconds * kTicksPerSecond);
+    wait_newer_ = older;
+    ticks = wait_ticks_[older];
   }
-  const long ticks = wait_ticks_[0];
   if (ticks == 0) return;
   double now = backend_.MonotonicSeconds();
   const double target = (TickOf(now) + static_cast<double>(ticks)) / kTicksPerSecond;

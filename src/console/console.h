@@ -124,9 +124,11 @@ class Console {
   // thousands of times while it stands still.
   double clock_read_ = -1;
   double clock_tick_ = 0;
-  // The last two lengths Wait was given, in seconds and in ticks, the latest first.
+  // The last two lengths Wait was given, in seconds and in ticks; wait_newer_ is the one
+  // given last.
   double wait_seconds_[2] = {0, 0};
   long wait_ticks_[2] = {0, 0};
+  int wait_newer_ = 0;
   FaultTrap trap_;
 };
 

@@ -9,8 +9,17 @@ namespace stip {
 
 void ChooseComputerMove(Program& p) {
   GameState& s = p.state;
+  // The search keeps the slot blinking; between two readings in the same clock tick the
+  // blink step would do nothing, so it is taken only once the tick has moved on.
+  double tick = -1;
   const BoardPos move = ChooseMove(
-      s.Board, s.Level, [&p] { return p.console.RandomFraction(); }, [&p] { BlinkCursor(p); });
+      s.Board, s.Level, [&p] { return p.console.RandomFraction(); },
+      [&p, &tick] {
+        const double now = p.console.ClockSeconds();
+        if (now == tick) return;
+        tick = now;
+        BlinkCursor(p);
+      });
   s.ComputerMove = move == kNoMove ? BoardPos{s.CursorRow, s.CursorCol} : move;
   if (p.hooks.computer_chose) p.hooks.computer_chose();
 }
