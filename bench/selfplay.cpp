@@ -1,4 +1,5 @@
 // stippelveld-selfplay: plays whole matches between two computer players and counts wins.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,9 +28,9 @@ constexpr const char* kUsage =
     "  --level2 L     level of player 2 (default 1)\n"
     "  --seed S       seed of the match seeds, 0 to 2^64-1 (default 1); the same seed\n"
     "                 plays the same matches\n"
-    "  --bare ROUNDS  also times the bare engine (the computer player's choices on a\n"
-    "                 field alone, no console) on the same matches, and the self-play\n"
-    "                 against it: ROUNDS rounds of each, one after the other, medians\n"
+    "  --bare ROUNDS  times the bare engine (the computer player's choices on a field\n"
+    "                 alone, no console) and the self-play on the same matches instead:\n"
+    "                 ROUNDS rounds of each, one after the other, in CPU time; medians\n"
     "                 of the matches a second and of their ratio\n"
     "  --help         this text\n"
     "\n"
@@ -87,18 +88,25 @@ void ShowProgress(long done, long total) {
   std::fflush(stderr);
 }
 
-// Matches a second of `play` over the options' matches.
+// The CPU time of this process: on a busy machine it counts only the time the matches ran,
+// not the time others held the core.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Matches a second of CPU time of `play` over the options' matches.
 template <typename Play>
 double MatchesASecond(const Options& o, Play play) {
   std::mt19937_64 seeds(o.seed);
   long boxes = 0;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   for (long i = 0; i < o.matches; ++i) {
     const stip::bench::SelfPlayResult r = play(static_cast<double>(seeds() >> 11));
     boxes += r.score[1] + r.score[2];
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = CpuSeconds() - start;
   if (boxes != 91L * o.matches) std::fprintf(stderr, "a match did not close every box\n");
   return static_cast<double>(o.matches) / seconds;
 }

@@ -12,6 +12,10 @@ namespace {
 // rate may fall a hair short of the whole number, counts as that tick.
 double TickOf(double seconds) { return std::floor(seconds * kTicksPerSecond + 1e-6); }
 
+// A tick's length, multiplied by where Wait reckons: a division on every wait costs more
+// than the waiting of a virtual clock.
+constexpr double kSecondsPerTick = 1.0 / kTicksPerSecond;
+
 // How long after a wait ran out with no input the device counts as having none: enough for
 // the drawing and polls that follow the wake-up, too short for a key to be kept waiting.
 constexpr double kQuietSeconds = 0.005;
@@ -33,9 +37,9 @@ void Console::Raise(const Fault& fault) {
   throw fault;
 }
 
-bool Console::Check(bool ok, Where where) {
-  if (!ok) Raise(Fault{fault_code::kIllegalCall, static_cast<int>(where.line())});
-  return ok;
+bool Console::Refuse(Where where) {
+  Raise(Fault{fault_code::kIllegalCall, static_cast<int>(where.line())});
+  return false;
 }
 
 void Console::ClearScreen() {
@@ -43,18 +47,6 @@ void Console::ClearScreen() {
   cursor_ = {1, 1};
   cursor_visible_ = false;
   dirty_ = true;
-}
-
-void Console::SetColour(int fg, int bg, Where where) {
-  if (!Check(fg >= 0 && fg <= 31 && bg >= 0 && bg <= 7, where)) return;
-  attr_ = MakeAttr(fg, bg);
-}
-
-void Console::MoveCursor(int row, int col, Where where) {
-  if (!Check(row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols, where)) return;
-  cursor_ = {row, col};
-  if (cursor_visible_) dirty_ = true;
-  cursor_visible_ = false;
 }
 
 void Console::ShowCursor() {
@@ -163,7 +155,12 @@ Key Console::WaitKey() {
 
 void Console::PlayTone(double hz, double ticks, Where where) {
   if (!Check(hz >= 37 && hz <= 32767 && ticks >= 0 && ticks <= 65535, where)) return;
-  const double kept = std::max(1.0, std::round(ticks * 32.0)) / 32.0;
+  // Rounded half away from zero, as std::round does, without the library call: the
+  // whole part and the fraction of a non-negative number are exact.
+  const double x = ticks * 32.0;
+  double whole = static_cast<double>(static_cast<long>(x));
+  if (x - whole >= 0.5) whole += 1.0;
+  const double kept = std::max(1.0, whole) / 32.0;
   backend_.QueueTone(hz, kept);
 }
 
@@ -188,7 +185,7 @@ void Console::Wait(double seconds, Where where) {
   }
   if (ticks == 0) return;
   double now = backend_.MonotonicSeconds();
-  const double target = (TickOf(now) + static_cast<double>(ticks)) / kTicksPerSecond;
+  const double target = (TickOf(now) + static_cast<double>(ticks)) * kSecondsPerTick;
   while (now < target) {
     backend_.Sleep(target - now);
     now = backend_.MonotonicSeconds();

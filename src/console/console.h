@@ -35,9 +35,16 @@ class Console {
   // All 25 rows blank in the current colours; cursor to row 1, column 1.
   void ClearScreen();
   // fg 0-15, fg + 16 blinks; bg 0-7. Other values raise fault 5.
-  void SetColour(int fg, int bg, Where where = Where::current());
+  void SetColour(int fg, int bg, Where where = Where::current()) {
+    if (Check(fg >= 0 && fg <= 31 && bg >= 0 && bg <= 7, where)) attr_ = MakeAttr(fg, bg);
+  }
   // row 1-25, col 1-80; hides the text cursor. Other values raise fault 5.
-  void MoveCursor(int row, int col, Where where = Where::current());
+  void MoveCursor(int row, int col, Where where = Where::current()) {
+    if (!Check(row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols, where)) return;
+    cursor_ = {row, col};
+    if (cursor_visible_) dirty_ = true;
+    cursor_visible_ = false;
+  }
   // Shows the text cursor at its place until the next MoveCursor.
   void ShowCursor();
   ScreenPos CursorPosition() const { return cursor_; }
@@ -102,7 +109,9 @@ class Console {
   }
 
  private:
-  bool Check(bool ok, Where where);
+  // Raises fault 5 for the call at `where` unless `ok`; gives `ok`.
+  bool Check(bool ok, Where where) { return ok || Refuse(where); }
+  bool Refuse(Where where);
   void PresentNow();
   // Takes a new clock reading: the tick it falls in, in seconds.
   double ClockTick(double now);

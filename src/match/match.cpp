@@ -24,7 +24,10 @@ class PointerWhileBoardShown {
 };
 
 bool IsArrow(const Key& k) {
-  return k == keys::Up || k == keys::Down || k == keys::Left || k == keys::Right;
+  if (!k.extended()) return false;
+  const std::uint8_t scan = k.code();
+  return scan == keys::Up.code() || scan == keys::Down.code() || scan == keys::Left.code() ||
+         scan == keys::Right.code();
 }
 
 // Runs passes until a line is placed (true) or Escape is pressed (false).
