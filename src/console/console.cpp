@@ -17,8 +17,10 @@ double TickOf(double seconds) { return std::floor(seconds * kTicksPerSecond + 1e
 constexpr double kSecondsPerTick = 1.0 / kTicksPerSecond;
 
 // How long after a wait ran out with no input the device counts as having none: enough for
-// the drawing and polls that follow the wake-up, too short for a key to be kept waiting.
-constexpr double kQuietSeconds = 0.005;
+// the drawing and polls that follow the wake-up, even on a busy machine that holds the
+// program back for a while; a key that comes meanwhile is read at the next wait, at once,
+// or by a loop that never waits after this time at the latest.
+constexpr double kQuietSeconds = 0.02;
 
 }  // namespace
 
