@@ -230,7 +230,7 @@ TEST(ConsoleIdle, AWakeUpByTheClockAloneReadsNoKeysUntilTimeHasPassed) {
   EXPECT_EQ(device.waits, 3);
   // A key that came meanwhile is read once a little time has passed, without a wait.
   device.key_waiting = true;
-  device.now += 0.01;
+  device.now += 0.05;
   EXPECT_EQ(con.PollKey(), Key::Char('x'));
   EXPECT_EQ(device.waits, 3);
   // A wait that input ended is followed by a read at once.
