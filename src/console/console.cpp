@@ -10,7 +10,12 @@ namespace {
 
 // The clock tick a time falls in. A time on a tick boundary, whose product with the tick
 // rate may fall a hair short of the whole number, counts as that tick.
-double TickOf(double seconds) { return std::floor(seconds * kTicksPerSecond + 1e-6); }
+// (Times are never negative: their whole part is taken without the library's floor.)
+double TickOf(double seconds) {
+  const double ticks = seconds * kTicksPerSecond + 1e-6;
+  return ticks >= 0 && ticks < 0x1p62 ? static_cast<double>(static_cast<long long>(ticks))
+                                      : std::floor(ticks);
+}
 
 // A tick's length, multiplied by where Wait reckons: a division on every wait costs more
 // than the waiting of a virtual clock.
@@ -61,9 +66,12 @@ void Console::WriteText(std::string_view cp437) {
   const auto room = static_cast<std::size_t>(kScreenCols + 1 - cursor_.col);
   const std::size_t n = std::min(cp437.size(), room);
   Cell* cell = &screen_.at(cursor_.row, cursor_.col);
+  // Locals: the cells are bytes, which the compiler must take to alias every member.
+  const std::uint8_t attr = attr_;
+  const char* text = cp437.data();
   bool changed = false;
   for (std::size_t i = 0; i < n; ++i) {
-    const Cell next{static_cast<std::uint8_t>(cp437[i]), attr_};
+    const Cell next{static_cast<std::uint8_t>(text[i]), attr};
     changed |= cell[i] != next;
     cell[i] = next;
   }

@@ -28,7 +28,7 @@ void VirtualBackend::TypeAtTime(double seconds, const Key& key) {
 
 void VirtualBackend::Advance(double seconds) {
   now_ += seconds;
-  ReleaseTimed();
+  if (!timed_.empty()) ReleaseTimed();
 }
 
 void VirtualBackend::ReleaseTimed() {
