@@ -51,7 +51,7 @@ class TerminalModel {
     CellStyle style;
   };
   TerminalModel(int rows, int cols, bool bce)
-      : rows_(rows), cols_(cols), bce_(bce), cells_(rows * cols) {}
+      : cols_(cols), bce_(bce), cells_(static_cast<std::size_t>(rows * cols)) {}
 
   void Feed(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -141,7 +141,7 @@ class TerminalModel {
     return i;
   }
 
-  int rows_, cols_;
+  int cols_;
   bool bce_;
   std::vector<ModelCell> cells_;
   int row_ = 0;
