@@ -1,6 +1,8 @@
 // stippelveld-selfplay: plays whole matches between two computer players and counts wins.
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "parse_number.h"
 #include "selfplay_match.h"
@@ -25,6 +28,10 @@ constexpr const char* kUsage =
     "  --level2 L     level of player 2 (default 1)\n"
     "  --seed S       seed of the match seeds, 0 to 2^64-1 (default 1); the same seed\n"
     "                 plays the same matches\n"
+    "  --bare ROUNDS  times the bare engine (the computer player's choices on a field\n"
+    "                 alone, no console) and the self-play on the same matches instead:\n"
+    "                 ROUNDS rounds of each, one after the other, in CPU time; medians\n"
+    "                 of the matches a second and of their ratio\n"
     "  --help         this text\n"
     "\n"
     "After every move it checks that the computer player left the field unchanged and\n"
@@ -33,6 +40,7 @@ constexpr const char* kUsage =
 
 struct Options {
   long matches = 100;
+  int bare_rounds = 0;
   int level[3] = {0, 2, 1};
   std::uint64_t seed = 1;
 };
@@ -56,6 +64,10 @@ bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
       if (!ParseNumber(value, level) || level < 1 || level > 3) return false;
     } else if (arg == "--seed") {
       if (!ParseNumber(value, o.seed)) return false;
+    } else if (arg == "--bare") {
+      if (!ParseNumber(value, o.bare_rounds) || o.bare_rounds < 1 || o.bare_rounds > 99) {
+        return false;
+      }
     } else {
       return false;
     }
@@ -76,6 +88,53 @@ void ShowProgress(long done, long total) {
   std::fflush(stderr);
 }
 
+// The CPU time of this process: on a busy machine it counts only the time the matches ran,
+// not the time others held the core.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Matches a second of CPU time of `play` over the options' matches.
+template <typename Play>
+double MatchesASecond(const Options& o, Play play) {
+  std::mt19937_64 seeds(o.seed);
+  long boxes = 0;
+  const double start = CpuSeconds();
+  for (long i = 0; i < o.matches; ++i) {
+    const stip::bench::SelfPlayResult r = play(static_cast<double>(seeds() >> 11));
+    boxes += r.score[1] + r.score[2];
+  }
+  const double seconds = CpuSeconds() - start;
+  if (boxes != 91L * o.matches) std::fprintf(stderr, "a match did not close every box\n");
+  return static_cast<double>(o.matches) / seconds;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Rounds of the bare engine and of self-play, one after the other, on the same matches.
+void CompareWithBare(const Options& o) {
+  std::vector<double> bare, self, ratio;
+  for (int round = 0; round < o.bare_rounds; ++round) {
+    bare.push_back(MatchesASecond(
+        o, [&](double seed) { return stip::bench::PlayBareMatch(o.level[1], o.level[2], seed); }));
+    self.push_back(MatchesASecond(
+        o, [&](double seed) { return stip::bench::PlaySelfMatch(o.level[1], o.level[2], seed); }));
+    ratio.push_back(self.back() / bare.back());
+    std::printf("round %d: bare engine %.0f, self-play %.0f matches a second, ratio %.3f\n",
+                round + 1, bare.back(), self.back(), ratio.back());
+  }
+  std::printf(
+      "medians of %d rounds: bare engine %.0f, self-play %.0f matches a second, "
+      "ratio %.3f\n",
+      o.bare_rounds, Median(bare), Median(self), Median(ratio));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +146,10 @@ int main(int argc, char** argv) {
   }
   if (help) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (o.bare_rounds > 0) {
+    CompareWithBare(o);
     return 0;
   }
   const bool progress = isatty(STDERR_FILENO) != 0;

@@ -16,4 +16,9 @@ struct SelfPlayResult {
 // `level2`, the console's generator seeded with `seed`.
 SelfPlayResult PlaySelfMatch(int level1, int level2, double seed);
 
+// The same match for the bare engine: the computer player's choices on a field alone, each
+// line placed and its boxes counted, with no console, screen, cursor walk or checks. The
+// random numbers are drawn as the console draws them from the same seed.
+SelfPlayResult PlayBareMatch(int level1, int level2, double seed);
+
 }  // namespace stip::bench

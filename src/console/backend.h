@@ -31,6 +31,12 @@ class Backend {
   virtual std::optional<Key> ReadKey() = 0;
   // Blocks until a key may be waiting or `seconds` (kNoTimeout: no deadline) have passed.
   virtual void WaitForKey(double seconds) = 0;
+  // As WaitForKey, and says how it ended: false only when the time ran out with no input and
+  // no signal, so that no key can be waiting at that moment; true otherwise.
+  virtual bool WaitForInput(double seconds) {
+    WaitForKey(seconds);
+    return true;
+  }
   // Blocks for `seconds` without taking any key.
   virtual void Sleep(double seconds) = 0;
   // A monotonic clock in seconds.
@@ -50,6 +56,9 @@ class Backend {
   // Hands a sentence (code page 437) to the device's screen reader; devices without one
   // ignore it.
   virtual void Say(std::string_view /*cp437*/) {}
+  // Whether anyone takes what Say hands over (a screen reader's live region); where nobody
+  // does, sentences need not be composed at all.
+  virtual bool HasListener() const { return false; }
   // Whether the device asks for a screen without blinking (the browser's reduced motion).
   virtual bool SteadyScreen() const { return false; }
 };

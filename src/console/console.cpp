@@ -10,7 +10,22 @@ namespace {
 
 // The clock tick a time falls in. A time on a tick boundary, whose product with the tick
 // rate may fall a hair short of the whole number, counts as that tick.
-double TickOf(double seconds) { return std::floor(seconds * kTicksPerSecond + 1e-6); }
+// (Times are never negative: their whole part is taken without the library's floor.)
+double TickOf(double seconds) {
+  const double ticks = seconds * kTicksPerSecond + 1e-6;
+  return ticks >= 0 && ticks < 0x1p62 ? static_cast<double>(static_cast<long long>(ticks))
+                                      : std::floor(ticks);
+}
+
+// A tick's length, multiplied by where Wait reckons: a division on every wait costs more
+// than the waiting of a virtual clock.
+constexpr double kSecondsPerTick = 1.0 / kTicksPerSecond;
+
+// How long after a wait ran out with no input the device counts as having none: enough for
+// the drawing and polls that follow the wake-up, even on a busy machine that holds the
+// program back for a while; a key that comes meanwhile is read at the next wait, at once,
+// or by a loop that never waits after this time at the latest.
+constexpr double kQuietSeconds = 0.02;
 
 }  // namespace
 
@@ -29,9 +44,9 @@ void Console::Raise(const Fault& fault) {
   throw fault;
 }
 
-bool Console::Check(bool ok, Where where) {
-  if (!ok) Raise(Fault{fault_code::kIllegalCall, static_cast<int>(where.line())});
-  return ok;
+bool Console::Refuse(Where where) {
+  Raise(Fault{fault_code::kIllegalCall, static_cast<int>(where.line())});
+  return false;
 }
 
 void Console::ClearScreen() {
@@ -39,18 +54,6 @@ void Console::ClearScreen() {
   cursor_ = {1, 1};
   cursor_visible_ = false;
   dirty_ = true;
-}
-
-void Console::SetColour(int fg, int bg, Where where) {
-  if (!Check(fg >= 0 && fg <= 31 && bg >= 0 && bg <= 7, where)) return;
-  attr_ = MakeAttr(fg, bg);
-}
-
-void Console::MoveCursor(int row, int col, Where where) {
-  if (!Check(row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols, where)) return;
-  cursor_ = {row, col};
-  if (cursor_visible_) dirty_ = true;
-  cursor_visible_ = false;
 }
 
 void Console::ShowCursor() {
@@ -63,9 +66,12 @@ void Console::WriteText(std::string_view cp437) {
   const auto room = static_cast<std::size_t>(kScreenCols + 1 - cursor_.col);
   const std::size_t n = std::min(cp437.size(), room);
   Cell* cell = &screen_.at(cursor_.row, cursor_.col);
+  // Locals: the cells are bytes, which the compiler must take to alias every member.
+  const std::uint8_t attr = attr_;
+  const char* text = cp437.data();
   bool changed = false;
   for (std::size_t i = 0; i < n; ++i) {
-    const Cell next{static_cast<std::uint8_t>(cp437[i]), attr_};
+    const Cell next{static_cast<std::uint8_t>(text[i]), attr};
     changed |= cell[i] != next;
     cell[i] = next;
   }
@@ -103,8 +109,7 @@ int Console::PeekMonochromeMemory(int offset, Where where) {
   return screen_.at(1, 1).ch == 0xFF ? 0x00 : 0xFF;
 }
 
-void Console::Present() {
-  if (!dirty_) return;
+void Console::PresentNow() {
   backend_.Present(screen_, CursorState{cursor_, cursor_visible_});
   dirty_ = false;
 }
@@ -114,9 +119,11 @@ Key Console::PollKey() {
   // Drawing since the last poll means the program is busy, not idle.
   if (dirty_) idle_polls_ = 0;
   Present();
-  if (auto key = backend_.ReadKey()) {
-    idle_polls_ = 0;
-    return *key;
+  if (InputMayWait()) {
+    if (auto key = backend_.ReadKey()) {
+      idle_polls_ = 0;
+      return *key;
+    }
   }
   if (idle_polls_ > 0) {
     // The caller is idling: sleep until a key comes or the clock ticks, whatever the
@@ -127,8 +134,10 @@ Key Console::PollKey() {
     // of one a tick. A reading from before midnight must not hold the wait for a day.
     const double told = idle_until >= 0 ? TickOf(idle_until) + 1.0 : 0.0;
     if (told > next_tick && told - next_tick < kTicksPerSecond) next_tick = told;
-    backend_.WaitForKey(next_tick / kTicksPerSecond - now + 0.0005);
-    if (auto key = backend_.ReadKey()) {
+    if (!backend_.WaitForInput(next_tick / kTicksPerSecond - now + 0.0005)) {
+      // Woken by the clock alone: the next polls until the next wait need not ask.
+      no_input_until_ = backend_.MonotonicSeconds() + kQuietSeconds;
+    } else if (auto key = backend_.ReadKey()) {
       idle_polls_ = 0;
       return *key;
     }
@@ -137,8 +146,16 @@ Key Console::PollKey() {
   return {};
 }
 
+bool Console::InputMayWait() {
+  if (no_input_until_ < 0) return true;
+  if (backend_.MonotonicSeconds() < no_input_until_) return false;
+  no_input_until_ = -1;
+  return true;
+}
+
 Key Console::WaitKey() {
   idle_polls_ = 0;
+  no_input_until_ = -1;
   for (;;) {
     Present();
     if (auto key = backend_.ReadKey()) return *key;
@@ -148,7 +165,12 @@ Key Console::WaitKey() {
 
 void Console::PlayTone(double hz, double ticks, Where where) {
   if (!Check(hz >= 37 && hz <= 32767 && ticks >= 0 && ticks <= 65535, where)) return;
-  const double kept = std::max(1.0, std::round(ticks * 32.0)) / 32.0;
+  // Rounded half away from zero, as std::round does, without the library call: the
+  // whole part and the fraction of a non-negative number are exact.
+  const double x = ticks * 32.0;
+  double whole = static_cast<double>(static_cast<long>(x));
+  if (x - whole >= 0.5) whole += 1.0;
+  const double kept = std::max(1.0, whole) / 32.0;
   backend_.QueueTone(hz, kept);
 }
 
@@ -158,33 +180,31 @@ void Console::Wait(double seconds, Where where) {
   if (!Check(seconds >= 0 && seconds <= 86400, where)) return;
   idle_polls_ = 0;
   Present();
-  // The match waits for the same two lengths again and again.
-  if (seconds != wait_seconds_[0]) {
-    std::swap(wait_seconds_[0], wait_seconds_[1]);
-    std::swap(wait_ticks_[0], wait_ticks_[1]);
-    if (seconds != wait_seconds_[0]) {
-      wait_seconds_[0] = seconds;
-      wait_ticks_[0] = std::lround(seconds * kTicksPerSecond);
-    }
+  // The match waits for the same two lengths again and again: both are kept.
+  long ticks = 0;
+  if (seconds == wait_seconds_[0]) {
+    ticks = wait_ticks_[0];
+  } else if (seconds == wait_seconds_[1]) {
+    ticks = wait_ticks_[1];
+  } else {
+    const int older = wait_newer_ ^ 1;
+    wait_seconds_[older] = seconds;
+    wait_ticks_[older] = std::lround(seconds * kTicksPerSecond);
+    wait_newer_ = older;
+    ticks = wait_ticks_[older];
   }
-  const long ticks = wait_ticks_[0];
   if (ticks == 0) return;
-  const double start = TickOf(backend_.MonotonicSeconds());
-  const double target = (start + static_cast<double>(ticks)) / kTicksPerSecond;
-  for (;;) {
-    const double now = backend_.MonotonicSeconds();
-    if (now >= target) break;
+  double now = backend_.MonotonicSeconds();
+  const double target = (TickOf(now) + static_cast<double>(ticks)) * kSecondsPerTick;
+  while (now < target) {
     backend_.Sleep(target - now);
+    now = backend_.MonotonicSeconds();
   }
 }
 
-double Console::ClockSeconds() {
-  Present();
-  const double now = backend_.SecondsSinceMidnight();
-  if (now != clock_read_) {
-    clock_read_ = now;
-    clock_tick_ = TickOf(now) / kTicksPerSecond;
-  }
+double Console::ClockTick(double now) {
+  clock_read_ = now;
+  clock_tick_ = TickOf(now) / kTicksPerSecond;
   return clock_tick_;
 }
 

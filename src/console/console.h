@@ -35,9 +35,16 @@ class Console {
   // All 25 rows blank in the current colours; cursor to row 1, column 1.
   void ClearScreen();
   // fg 0-15, fg + 16 blinks; bg 0-7. Other values raise fault 5.
-  void SetColour(int fg, int bg, Where where = Where::current());
+  void SetColour(int fg, int bg, Where where = Where::current()) {
+    if (Check(fg >= 0 && fg <= 31 && bg >= 0 && bg <= 7, where)) attr_ = MakeAttr(fg, bg);
+  }
   // row 1-25, col 1-80; hides the text cursor. Other values raise fault 5.
-  void MoveCursor(int row, int col, Where where = Where::current());
+  void MoveCursor(int row, int col, Where where = Where::current()) {
+    if (!Check(row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols, where)) return;
+    cursor_ = {row, col};
+    if (cursor_visible_) dirty_ = true;
+    cursor_visible_ = false;
+  }
   // Shows the text cursor at its place until the next MoveCursor.
   void ShowCursor();
   ScreenPos CursorPosition() const { return cursor_; }
@@ -73,6 +80,9 @@ class Console {
   // Hands a sentence in code page 437 to the device's screen reader, where it has one: what
   // the screen now says or shows, in words. Draws nothing.
   void Say(std::string_view cp437) { backend_.Say(cp437); }
+  // Whether the device has a screen reader that takes what Say hands over: callers that
+  // compose their sentences skip that work where nobody listens.
+  bool Listening() const { return backend_.HasListener(); }
   // Whether the device asks for a screen that does not blink (reduced motion): the blink
   // step then shows the selected slot steadily.
   bool SteadyScreen() const { return backend_.SteadyScreen(); }
@@ -81,7 +91,11 @@ class Console {
   // Returns after round(seconds x 18.2065) clock ticks; the first may come at once.
   void Wait(double seconds, Where where = Where::current());
   // Seconds since midnight, in whole clock ticks.
-  double ClockSeconds();
+  double ClockSeconds() {
+    Present();
+    const double now = backend_.SecondsSinceMidnight();
+    return now == clock_read_ ? clock_tick_ : ClockTick(now);
+  }
   // The generator's next number, 0 <= r < 1.
   double RandomFraction();
   void SeedRandom(double seed);
@@ -90,10 +104,19 @@ class Console {
   std::uint8_t CurrentAttr() const { return attr_; }
   bool CursorVisible() const { return cursor_visible_; }
   // Shows the buffer now (the console also does so before every wait).
-  void Present();
+  void Present() {
+    if (dirty_) PresentNow();
+  }
 
  private:
-  bool Check(bool ok, Where where);
+  // Raises fault 5 for the call at `where` unless `ok`; gives `ok`.
+  bool Check(bool ok, Where where) { return ok || Refuse(where); }
+  bool Refuse(Where where);
+  void PresentNow();
+  // Takes a new clock reading: the tick it falls in, in seconds.
+  double ClockTick(double now);
+  // Whether a key may be waiting: not just after a wait that ran out with no input.
+  bool InputMayWait();
   Backend& backend_;
   Screen screen_;
   std::uint8_t attr_ = 0x07;
@@ -102,14 +125,19 @@ class Console {
   bool dirty_ = true;
   int idle_polls_ = 0;
   double idle_until_ = -1;  // from IdleUntil, -1 when not told
+  // Until this monotonic time no key can be waiting (a wait just ran out with no input),
+  // -1 when unknown: reading the device then would only ask it again.
+  double no_input_until_ = -1;
   std::mt19937_64 random_{0};
   // The last clock reading and the tick it fell in: the blink step reads the clock
   // thousands of times while it stands still.
   double clock_read_ = -1;
   double clock_tick_ = 0;
-  // The last two lengths Wait was given, in seconds and in ticks, the latest first.
+  // The last two lengths Wait was given, in seconds and in ticks; wait_newer_ is the one
+  // given last.
   double wait_seconds_[2] = {0, 0};
   long wait_ticks_[2] = {0, 0};
+  int wait_newer_ = 0;
   FaultTrap trap_;
 };
 

@@ -1,7 +1,6 @@
 #include "match/board_screen.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "console/cp437.h"
 #include "model/field.h"
@@ -137,11 +136,13 @@ void DrawOwnerMark(Program& p, int boxRow, int boxCol, int player) {
 }
 
 void DrawScore(Program& p, int player) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%2d", static_cast<int>(p.state.Score[player]));
+  // The score right-aligned in two cells ("%2d"; a score has at most two digits).
+  const int score = p.state.Score[player];
+  char text[2] = {score >= 10 ? static_cast<char>('0' + score / 10 % 10) : ' ',
+                  static_cast<char>('0' + score % 10)};
   p.SetColour(p.state.ColourScheme.Bar);
   p.console.MoveCursor(23, 18 * player + 39);
-  p.console.WriteText(text);
+  p.console.WriteText(std::string_view(text, 2));
 }
 
 }  // namespace stip

@@ -11,7 +11,15 @@ namespace stip {
 
 void ChooseComputerMove(Program& p) {
   GameState& s = p.state;
-  const std::function<void()> blink = [&p] { BlinkCursor(p); };
+  // The search keeps the slot blinking; between two readings in the same clock tick the
+  // blink step would do nothing, so it is taken only once the tick has moved on.
+  double tick = -1;
+  const std::function<void()> blink = [&p, &tick] {
+    const double now = p.console.ClockSeconds();
+    if (now == tick) return;
+    tick = now;
+    BlinkCursor(p);
+  };
   BoardPos move;
   if (s.Level == kMasterLevel && p.settings.master_search &&
       CountDrawnLines(s.Board) < kLineSlots) {

@@ -24,16 +24,21 @@ class PointerWhileBoardShown {
 };
 
 bool IsArrow(const Key& k) {
-  return k == keys::Up || k == keys::Down || k == keys::Left || k == keys::Right;
+  if (!k.extended()) return false;
+  const std::uint8_t scan = k.code();
+  return scan == keys::Up.code() || scan == keys::Down.code() || scan == keys::Left.code() ||
+         scan == keys::Right.code();
 }
 
 // Runs passes until a line is placed (true) or Escape is pressed (false).
 bool PlaceOneLine(Program& p, MatchState& m) {
   GameState& s = p.state;
   Console& con = p.console;
+  // The player does not change while one line is placed.
+  const bool human = !IsComputer(s.PlayerName[s.CurrentPlayer]);
   for (;;) {
     BlinkCursor(p);
-    if (IsComputer(s.PlayerName[s.CurrentPlayer])) {
+    if (!human) {
       m.KeyPressed = ComputerStep(p, m);
     } else {
       // Polls without pausing: the console idles from the second empty poll on.
@@ -43,7 +48,6 @@ bool PlaceOneLine(Program& p, MatchState& m) {
       m.KeyPressed = con.PollKey();
     }
     Key key = m.KeyPressed;
-    const bool human = !IsComputer(s.PlayerName[s.CurrentPlayer]);
     if (key.is_click()) {
       // Only a human's turn gives clicks: the computer's turn drops them with other keys.
       const std::optional<BoardPos> slot = NearestSlot(key.point());

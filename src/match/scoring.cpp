@@ -14,7 +14,14 @@ void WriteTurnLine(Program& p, const MatchState& m) {
   const int player = p.state.CurrentPlayer;
   p.SetColour(p.state.ColourScheme.Bar);
   p.console.MoveCursor(kTurnLinePos.row, kTurnLinePos.col);
-  p.console.WriteText("(" + std::to_string(player) + ") " + m.PaddedName[player] + "..: ");
+  // "(1) " the name "..: ", put together in place: one a line placed.
+  char text[64];
+  std::size_t n = 0;
+  for (const char c : {'(', static_cast<char>('0' + player), ')', ' '}) text[n++] = c;
+  const std::string& name = m.PaddedName[player];
+  n += name.copy(text + n, sizeof text - n - 4);
+  for (const char c : {'.', '.', ':', ' '}) text[n++] = c;
+  p.console.WriteText(std::string_view(text, n));
 }
 
 bool ScoreClosedBoxes(Program& p) {
@@ -39,7 +46,8 @@ void ApplyTurnRule(Program& p, bool box_closed) {
   }
   p.SetColour(s.ColourScheme.Bar);
   p.console.MoveCursor(kTurnLinePos.row, kTurnLinePos.col);
-  p.console.WriteText(std::string(kStatusAreaWidth, ' '));
+  static const std::string kBlankStatus(kStatusAreaWidth, ' ');
+  p.console.WriteText(kBlankStatus);
 }
 
 void ShowWinner(Program& p) {

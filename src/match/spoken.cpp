@@ -1,4 +1,5 @@
-// The match in words: short Dutch sentences built from the field, the names and the scores.
+// The match in words: short Dutch sentences built from the field, the names and the scores,
+// composed only where a screen reader listens.
 #include "match/spoken.h"
 
 #include "model/field.h"
@@ -34,9 +35,13 @@ std::string SlotInWords(BoardPos slot) {
   return "kolom " + n(slot.col / 2) + ", verticaal, tussen stip " + n(dot) + " en " + n(dot + 1);
 }
 
-void SayCursor(Program& p) { p.console.Say(CursorInWords(p.state)); }
+void SayCursor(Program& p) {
+  if (!p.console.Listening()) return;
+  p.console.Say(CursorInWords(p.state));
+}
 
 void SayTurn(Program& p) {
+  if (!p.console.Listening()) return;
   const GameState& s = p.state;
   if (IsComputer(s.PlayerName[s.CurrentPlayer])) return;  // said once it has chosen
   p.console.Say(PlayerInWords(s, s.CurrentPlayer) + ": Geef Uw keuze. " + CursorInWords(s));
@@ -45,10 +50,12 @@ void SayTurn(Program& p) {
 void SayEdge(Program& p) { p.console.Say("rand"); }
 
 void SayComputerChose(Program& p) {
+  if (!p.console.Listening()) return;
   p.console.Say(PlayerInWords(p.state, p.state.CurrentPlayer) + ": Dit is mijn keuze !!!");
 }
 
 void SayLinePlaced(Program& p, int boxes) {
+  if (!p.console.Listening()) return;
   const GameState& s = p.state;
   std::string text = "Lijn getrokken: " + SlotInWords({s.CursorRow, s.CursorCol}) + ".";
   if (boxes > 0) {
@@ -61,6 +68,7 @@ void SayLinePlaced(Program& p, int boxes) {
 }
 
 void SayWinner(Program& p) {
+  if (!p.console.Listening()) return;
   const GameState& s = p.state;
   const int winner = s.Score[1] > s.Score[2] ? 1 : 2;
   p.console.Say("Winnaar: " + PlayerInWords(s, winner) + ", " + std::to_string(s.Score[winner]) +

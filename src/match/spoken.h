@@ -1,5 +1,6 @@
 // The match in words, for a screen reader (Console::Say): the selected slot, a drawn line,
-// boxes won and the scores, whose turn it is, the winner.
+// boxes won and the scores, whose turn it is, the winner. Each composes its sentence only
+// where a screen reader listens (Console::Listening).
 #pragma once
 #include <string>
 

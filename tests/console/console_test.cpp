@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "console/cp437.h"
 #include "console/virtual/virtual_backend.h"
 
@@ -177,6 +179,65 @@ TEST(KeyValue, TextFormsRoundTrip) {
   EXPECT_TRUE(Key::FromText("").empty());
   EXPECT_EQ(keys::F(1).code(), 59);
   EXPECT_EQ(keys::F(10).code(), 68);
+}
+
+}  // namespace
+}  // namespace stip
+
+namespace stip {
+namespace {
+
+// A device whose idle waits run out with nothing, counting how often the keys are read.
+struct QuietDevice : Backend {
+  int reads = 0;
+  int waits = 0;
+  double now = 100.0;
+  bool key_waiting = false;
+  bool key_on_wait = false;  // the next wait ends with a key
+  void Present(const Screen&, const CursorState&) override {}
+  std::optional<Key> ReadKey() override {
+    ++reads;
+    if (!key_waiting) return std::nullopt;
+    key_waiting = false;
+    return Key::Char('x');
+  }
+  void WaitForKey(double) override {}
+  bool WaitForInput(double seconds) override {
+    ++waits;
+    now += seconds;
+    key_waiting = key_waiting || std::exchange(key_on_wait, false);
+    return key_waiting;
+  }
+  void Sleep(double seconds) override { now += seconds; }
+  double MonotonicSeconds() override { return now; }
+  double SecondsSinceMidnight() override { return now; }
+  void QueueTone(double, double) override {}
+  bool HasColour() const override { return true; }
+};
+
+TEST(ConsoleIdle, AWakeUpByTheClockAloneReadsNoKeysUntilTimeHasPassed) {
+  QuietDevice device;
+  Console con(device);
+  con.PollKey();  // busy: one read
+  con.PollKey();  // idle: a read, then the wait runs out with nothing
+  EXPECT_EQ(device.waits, 1);
+  const int reads = device.reads;
+  // Straight after it, drawing and polling: the device is not asked before the next wait,
+  // which comes at once (each idle poll waits for the next tick).
+  con.PollKey();
+  con.PollKey();
+  EXPECT_EQ(device.reads, reads);
+  EXPECT_EQ(device.waits, 3);
+  // A key that came meanwhile is read once a little time has passed, without a wait.
+  device.key_waiting = true;
+  device.now += 0.05;
+  EXPECT_EQ(con.PollKey(), Key::Char('x'));
+  EXPECT_EQ(device.waits, 3);
+  // A wait that input ended is followed by a read at once.
+  con.PollKey();
+  device.key_on_wait = true;
+  EXPECT_EQ(con.PollKey(), Key::Char('x'));
+  EXPECT_EQ(device.waits, 4);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ class BrowserBackend : public Backend {
   void SetPointerWanted(bool wanted) override;
   // Hands the sentence to the page's live region, which screen readers read out.
   void Say(std::string_view cp437) override;
+  // The page's live region listens.
+  bool HasListener() const override { return true; }
   // True while the browser asks for reduced motion.
   bool SteadyScreen() const override;
 };

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -117,9 +118,11 @@ enum class DeviceState { kOpening, kOpen, kNone };
 
 // What the thread and the output share; the thread may outlive the output (see ~AlsaOutput).
 struct Player {
-  explicit Player(std::string device) : name(std::move(device)) {}
+  Player(std::string device, std::function<void()> settled)
+      : name(std::move(device)), on_settled(std::move(settled)) {}
   const std::string name;
-  const Clock::time_point created = Clock::now();
+  const std::function<void()> on_settled;
+  Clock::time_point created = Clock::now();  // when the opening began, set before the thread
   std::atomic<DeviceState> state{DeviceState::kOpening};
   ToneQueue queue{kMaxQueuedSeconds};
   // Guards the counts and `done`; `signal` tells of the open, of each tone played and of
@@ -247,6 +250,7 @@ struct Player {
 
   void Run() {
     SetState(OpenDevice() ? DeviceState::kOpen : DeviceState::kNone);
+    if (on_settled) on_settled();
     if (pcm == nullptr) {
       while (queue.WaitPop()) CountPlayed();
     } else {
@@ -282,16 +286,14 @@ struct Player {
 
 class AlsaOutput final : public SoundOutput {
  public:
-  explicit AlsaOutput(const char* name) : player_(std::make_shared<Player>(name)) {
-    // The thread takes no signals: they stay with the main thread, whose handlers expect them.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
-    thread_ = std::thread([player = player_] { player->Run(); });
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  // Opens the device now, or (`when_due`) once the first tone is queued.
+  AlsaOutput(const char* name, bool when_due, std::function<void()> on_settled)
+      : player_(std::make_shared<Player>(name, std::move(on_settled))) {
+    if (!when_due) Start();
   }
 
   ~AlsaOutput() override {
+    if (!thread_.joinable()) return;  // never due: nothing was opened
     player_->queue.Close();
     std::unique_lock lock(player_->mutex);
     // A device still opening may never open: the thread is left to finish alone, as it is
@@ -317,12 +319,20 @@ class AlsaOutput final : public SoundOutput {
   void Queue(double hz, double ticks) override {
     if (!std::isfinite(hz) || !std::isfinite(ticks) || hz <= 0 || ticks <= 0) return;
     if (player_->state == DeviceState::kNone) return;
+    if (!thread_.joinable()) Start();
     // Counted under the lock, so that Drain never sees a tone played before it was taken.
     std::lock_guard lock(player_->mutex);
     if (player_->queue.Push({hz, ticks / kTicksPerSecond})) ++player_->taken;
   }
 
   bool IsSilent() const override { return player_->state != DeviceState::kOpen; }
+
+  bool Failed() const override {
+    const DeviceState state = player_->state;
+    if (state != DeviceState::kOpening) return state == DeviceState::kNone;
+    return thread_.joinable() &&
+           Clock::now() - player_->created > std::chrono::duration<double>(kOpenDeadline);
+  }
 
   bool Drain(double timeout_seconds) override {
     std::unique_lock lock(player_->mutex);
@@ -332,6 +342,17 @@ class AlsaOutput final : public SoundOutput {
   }
 
  private:
+  // Starts the thread, which opens the device and plays the queue.
+  void Start() {
+    player_->created = Clock::now();
+    // The thread takes no signals: they stay with the main thread, whose handlers expect them.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    thread_ = std::thread([player = player_] { player->Run(); });
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+
   std::shared_ptr<Player> player_;
   std::thread thread_;
 };
@@ -345,9 +366,16 @@ std::unique_ptr<SoundOutput> SoundOutput::OpenDefault(double wait_seconds) {
 std::unique_ptr<SoundOutput> SoundOutput::OpenDevice(const char* name, double wait_seconds) {
   if (name == nullptr) return Silent();
   SilenceAlsa();
-  auto out = std::make_unique<AlsaOutput>(name);
+  auto out = std::make_unique<AlsaOutput>(name, false, nullptr);
   if (!out->AwaitOpen(std::min(wait_seconds, kOpenDeadline))) return Silent();
   return out;
+}
+
+std::unique_ptr<SoundOutput> SoundOutput::OpenWhenDue(const char* name,
+                                                      std::function<void()> on_settled) {
+  if (name == nullptr) return Silent();
+  SilenceAlsa();  // only sets ALSA's error handler: reads nothing
+  return std::make_unique<AlsaOutput>(name, true, std::move(on_settled));
 }
 
 std::unique_ptr<SoundOutput> SoundOutput::Silent() { return std::make_unique<SilentOutput>(); }

@@ -4,6 +4,7 @@
 // nothing is printed.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,9 @@ class SoundOutput {
   // Whether no device is open: none could be opened, or the opening has not finished yet.
   // Tones queued while the device opens play once it is open.
   virtual bool IsSilent() const { return false; }
+  // Whether no tone will play: the device failed to open, or has not opened within
+  // kOpenDeadline of being asked to. False while it opens, or before it is due to.
+  virtual bool Failed() const { return IsSilent(); }
   // Waits at most `timeout_seconds` until every tone taken so far has been written to the
   // device (or dropped, should the device fail); true when it was. For tools and tests: the
   // game never waits for its sound.
@@ -35,6 +39,13 @@ class SoundOutput {
   // by then. A device that has not opened within kOpenDeadline is given up for good, its
   // tones dropped. Never prints; does not wait on a busy device.
   static std::unique_ptr<SoundOutput> OpenDevice(const char* name, double wait_seconds = 2);
+  // As OpenDevice, but the device is opened (in the output's thread) only when the first
+  // tone is queued: until then nothing of the sound library is read or opened, and no thread
+  // runs. That tone and those after it wait in the queue while the device opens.
+  // `on_settled`, when given, is called from the output's thread once the device has opened
+  // or failed; it must be safe to call from any thread.
+  static std::unique_ptr<SoundOutput> OpenWhenDue(const char* name,
+                                                  std::function<void()> on_settled = {});
   // An output that plays nothing.
   static std::unique_ptr<SoundOutput> Silent();
 };

@@ -75,9 +75,13 @@ void TerminalBackend::Open() {
   StartCurses();
   InstallWakeSignals();  // after curses, whose handlers it wraps
   wake_signals_ = true;
-  // The card opens in the sound thread: a device that hangs does not hold the start.
+  // The card opens in the sound thread when the first tone is due: a device that hangs does
+  // not hold the start, and a game that plays no tone reads nothing of the sound library.
+  // The thread's word on the opening wakes the wait, for a beep that waits on it.
   remote_ = IsRemoteSession(std::getenv("SSH_CONNECTION"), std::getenv("SSH_TTY"));
-  if (UsesSoundCard(settings_.sound, remote_)) sound_ = SoundOutput::OpenDefault();
+  if (UsesSoundCard(settings_.sound, remote_)) {
+    sound_ = SoundOutput::OpenWhenDue("default", [] { WakeNow(); });
+  }
 }
 
 void TerminalBackend::ChooseLocale() {
@@ -229,6 +233,7 @@ void TerminalBackend::Restore() {
 
 void TerminalBackend::CheckSignals() {
   if (const int sig = PendingEndSignal()) throw ProgramEnd{128 + sig};
+  SettleBeep();
   if (TakeStopRequest()) Suspend();  // SIGTSTP from outside: as Ctrl-Z
 }
 
@@ -251,11 +256,34 @@ void TerminalBackend::QueueTone(double hz, double ticks) { RouteSound(false, hz,
 
 void TerminalBackend::QueueBeep() { RouteSound(true, 200, 1); }
 
+void TerminalBackend::SettleBeep() {
+  if (beep_waits_since_ < 0 || sound_ == nullptr) return;
+  if (!sound_->IsSilent()) {
+    beep_waits_since_ = -1;  // the card opened and plays it
+    return;
+  }
+  if (!sound_->Failed()) return;  // still opening
+  // No card opened: the beep rings the bell, as where no card opens, unless that would come
+  // so late that it answers nothing the player still sees.
+  constexpr double kLatestBell = 0.25;
+  const bool rings = RouteTone(settings_.sound, remote_, true, false) == ToneRoute::kBell;
+  if (rings && curses_ != nullptr && MonotonicSeconds() - beep_waits_since_ <= kLatestBell) {
+    ::beep();
+  }
+  beep_waits_since_ = -1;
+}
+
 void TerminalBackend::RouteSound(bool beep, double hz, double ticks) {
-  const bool card_open = sound_ != nullptr && !sound_->IsSilent();
+  SettleBeep();
+  // A card still opening counts as open: its tones wait in its queue.
+  const bool card_open = sound_ != nullptr && !sound_->Failed();
   switch (RouteTone(settings_.sound, remote_, beep, card_open)) {
     case ToneRoute::kCard:
-      if (sound_) sound_->Queue(hz, ticks);
+      if (!sound_) break;
+      if (beep && sound_->IsSilent() && beep_waits_since_ < 0) {
+        beep_waits_since_ = MonotonicSeconds();
+      }
+      sound_->Queue(hz, ticks);
       break;
     case ToneRoute::kBell:
       // BEL through the terminal's own output, in turn with what the screen writes.

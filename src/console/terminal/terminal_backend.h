@@ -13,6 +13,7 @@
 #include "console/sound/sound.h"
 #include "console/terminal/key_reader.h"
 #include "console/terminal/terminal_colours.h"
+#include "console/terminal/terminal_frame.h"
 #include "console/terminal/terminal_glyphs.h"
 #include "console/terminal/terminal_layout.h"
 #include "console/terminal/terminal_output.h"
@@ -47,6 +48,8 @@ class TerminalBackend : public Backend {
   // than until a key whose rest has not come is read as it stands. Throws ProgramEnd as
   // ReadKey does.
   void WaitForKey(double seconds) override;
+  // As WaitForKey, in one poll(); false when it ran out with neither input nor a signal.
+  bool WaitForInput(double seconds) override;
   // Waits in poll() without taking input. Throws ProgramEnd as ReadKey does.
   void Sleep(double seconds) override;
   double MonotonicSeconds() override;
@@ -102,6 +105,9 @@ class TerminalBackend : public Backend {
   void AfterSignal();
   [[noreturn]] void LostTerminal() const;
   void RouteSound(bool beep, double hz, double ticks);
+  // A beep queued while the card was still opening: once the card has failed, rings the
+  // bell for it where the setting would have rung it without a card.
+  void SettleBeep();
 
   const TerminalSettings settings_;
   screen* curses_ = nullptr;  // the curses screen, while it is up
@@ -113,8 +119,9 @@ class TerminalBackend : public Backend {
   int saved_stderr_ = -1;
   std::unique_ptr<SoundOutput> sound_;
   KeyReader reader_{[this] { return NextByte(); }, [this] { return MonotonicSeconds(); }, 0.1};
-  bool pointer_on_ = false;  // mouse reporting is switched on
-  bool remote_ = false;      // reached over ssh
+  bool pointer_on_ = false;       // mouse reporting is switched on
+  bool remote_ = false;           // reached over ssh
+  double beep_waits_since_ = -1;  // a beep waits on the card's opening, since then
 
   Screen screen_;             // the last screen presented
   CursorState cursor_;        // and its cursor
@@ -126,6 +133,7 @@ class TerminalBackend : public Backend {
   std::array<TerminalGlyph, 256> glyphs_{};  // how each code page 437 byte is drawn
   GlyphBytesTable glyph_bytes_;              // and the bytes that draw it
   std::unique_ptr<TerminalWriter> out_;      // all drawing goes through it, while curses is up
+  RecentCells recent_;                       // the cells the last change drew
   bool wake_signals_ = false;                // signals wake the wait in poll()
 };
 

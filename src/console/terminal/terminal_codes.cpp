@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstdlib>
+
 #include "console/terminal/terminal_style.h"
 
 namespace stip {
@@ -63,6 +65,21 @@ TerminalCodes TerminalCodesOfTerm() {
   codes.show_cursor = TerminalCapability("cnorm");
   codes.hide_cursor = TerminalCapability("civis");
   codes.late_wrap = tigetflag("xenl") == 1 || tigetflag("am") != 1;
+  // Inside tmux or screen (TMUX or STY set) the terminal is the multiplexer, whatever TERM
+  // says (TERM=xterm-256color is often left set there): its own descriptions promise no
+  // repeat, no erase of characters and no erase in the background, and tmux 3.3 ignores
+  // the repeat. Those are taken only outside one.
+  if (std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr) return codes;
+  // rep writes a character and repeats it; taken only where it writes the character first
+  // (so that any glyph's own bytes can stand in for it) and repeats it after.
+  if (std::string rep = TerminalCapability("rep"); !rep.empty()) {
+    const std::string sample = Expanded(tiparm(rep.c_str(), 'x', 3));
+    if (sample.size() > 1 && sample[0] == 'x' && sample.find('x', 1) == std::string::npos) {
+      codes.repeat = [rep](int n) { return Expanded(tiparm(rep.c_str(), 'x', n + 1)).substr(1); };
+    }
+  }
+  codes.erase = Parameterised("ech");
+  codes.erase_in_background = tigetflag("bce") == 1;
   return codes;
 }
 

@@ -103,29 +103,7 @@ void TerminalBackend::KeypadMode(bool on) {
   std::fflush(stdout);  // putp writes to stdout's buffer, which curses does not flush
 }
 
-void TerminalBackend::WaitForKey(double seconds) {
-  CheckSignals();
-  // A key whose rest has not come is read as it stands once the Escape delay has passed:
-  // the wait ends then.
-  if (const std::optional<double> until = reader_.HeldUntil()) {
-    const double left = std::max(*until - MonotonicSeconds(), 0.0);
-    seconds = std::min(seconds, left);
-  }
-  // The terminal and the signals' pipe: a signal just before poll() still wakes it.
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
-  const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, Milliseconds(seconds));
-  if (ready < 0) {
-    if (errno != EINTR) LostTerminal();
-    AfterSignal();  // an ending signal ends here, a resize shows in the next ReadKey
-    return;
-  }
-  if (fds[1].revents != 0) AfterSignal();
-  if (fds[0].revents & kLostEvents) LostTerminal();
-  if ((fds[0].revents & POLLIN) == 0) return;
-  int waiting = 0;
-  // Readable with nothing to read is the end of input.
-  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0) LostTerminal();
-}
+void TerminalBackend::WaitForKey(double seconds) { WaitForInput(seconds); }
 
 void TerminalBackend::Sleep(double seconds) {
   using Clock = std::chrono::steady_clock;

@@ -88,6 +88,7 @@ void TerminalWriter::SetSize(int rows, int cols) {
 }
 
 void TerminalWriter::Forget() {
+  FlushRun();
   pen_.known = false;
   acs_ = Known::kUnknown;
   cursor_shown_ = Known::kUnknown;
@@ -104,6 +105,7 @@ void TerminalWriter::ResetPen() {
 }
 
 void TerminalWriter::Normal() {
+  FlushRun();
   if (!pen_.known || pen_.style != CellStyle{}) ResetPen();
   if (acs_ != Known::kNo && !codes_.acs_off.empty()) {
     out_ += codes_.acs_off;
@@ -117,6 +119,36 @@ void TerminalWriter::Clear() {
   place_known_ = true;
   row_ = 0;
   col_ = 0;
+}
+
+CellLook TerminalWriter::LookOf(const Cell& cell) const {
+  CellStyle style = StyleOfAttr(cell.attr, mode_);
+  const GlyphBytes* glyph = &glyphs_[style.hidden ? ' ' : cell.ch];
+  style.hidden = false;
+  if (IsBlank(*glyph)) {
+    glyph = &blank_;
+    if (!style.reverse) {
+      style.fg = -1;
+      style.bold = false;
+    }
+  }
+  return CellLook{glyph, style};
+}
+
+CellLook TerminalWriter::ClearTo(const Cell* blank) {
+  const CellLook look = blank != nullptr ? LookOf(*blank) : CellLook{};
+  if (blank == nullptr || !codes_.erase_in_background || look.glyph != &blank_ ||
+      look.style.reverse || look.style.blink || look.style.bg < 0) {
+    Clear();
+    return CellLook{&blank_, CellStyle{}};
+  }
+  FlushRun();
+  SetPen(look.style, false);
+  out_ += codes_.clear;
+  place_known_ = true;
+  row_ = 0;
+  col_ = 0;
+  return look;
 }
 
 void TerminalWriter::SetPen(const CellStyle& style, bool acs) {
@@ -159,12 +191,54 @@ void TerminalWriter::MoveTo(int row, int col) {
   col_ = col;
 }
 
+void TerminalWriter::FlushRun() {
+  if (run_count_ == 0) return;
+  const GlyphBytes& glyph = *run_glyph_;
+  const int n = std::exchange(run_count_, 0);
+  run_glyph_ = nullptr;
+  std::string best = Repeat(glyph.bytes, n);
+  bool erased = false;
+  if (n > 1 && codes_.repeat && !glyph.acs) {
+    std::string repeated = glyph.bytes + codes_.repeat(n - 1);
+    if (repeated.size() < best.size()) best = std::move(repeated);
+  }
+  // An erase fills with the pen's background only where the terminal erases so, or where
+  // that background is the default one.
+  if (n > 1 && codes_.erase && IsBlank(glyph) && !pen_.style.reverse && !pen_.style.blink &&
+      (codes_.erase_in_background || pen_.style.bg < 0)) {
+    std::string erase = codes_.erase(n);
+    if (!erase.empty() && erase.size() < best.size()) {
+      best = std::move(erase);
+      erased = true;
+    }
+  }
+  out_ += best;
+  if (erased) {  // the cursor stays where the run began
+    place_known_ = true;
+    row_ = run_row_;
+    col_ = run_col_;
+  }
+}
+
 void TerminalWriter::Put(int row, int col, const GlyphBytes& glyph, const CellStyle& style) {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
   if (!codes_.late_wrap && row == rows_ - 1 && col == cols_ - 1) return;
-  MoveTo(row, col);
-  SetPen(style, glyph.acs);
-  out_ += glyph.bytes;
+  CellStyle pen = style;
+  pen.hidden = false;
+  const bool extends = run_count_ > 0 && place_known_ && row == row_ && col == col_ &&
+                       pen == pen_.style && run_glyph_->acs == glyph.acs &&
+                       run_glyph_->bytes == glyph.bytes;
+  if (extends) {
+    ++run_count_;
+  } else {
+    FlushRun();
+    MoveTo(row, col);
+    SetPen(pen, glyph.acs);
+    run_glyph_ = &glyph;
+    run_count_ = 1;
+    run_row_ = row;
+    run_col_ = col;
+  }
   if (col + 1 < cols_) {
     col_ = col + 1;
   } else {
@@ -179,23 +253,30 @@ void TerminalWriter::DrawCell(int row, int col, const Cell& cell) {
 
 void TerminalWriter::DrawText(int row, int col, std::string_view ascii) {
   for (char ch : ascii) {
-    Put(row, col++, GlyphBytes{std::string(1, ch), false}, CellStyle{});
+    const GlyphBytes glyph{std::string(1, ch), false};
+    Put(row, col++, glyph, CellStyle{});
+    FlushRun();  // the glyph lives only here
   }
 }
 
 void TerminalWriter::HideCursor() {
+  FlushRun();
   if (cursor_shown_ == Known::kNo) return;
   out_ += codes_.hide_cursor;
   cursor_shown_ = Known::kNo;
 }
 
 void TerminalWriter::ShowCursorAt(int row, int col) {
+  FlushRun();
   MoveTo(row, col);
   if (cursor_shown_ == Known::kYes) return;
   out_ += codes_.show_cursor;
   cursor_shown_ = Known::kYes;
 }
 
-std::string TerminalWriter::Take() { return std::exchange(out_, std::string()); }
+std::string TerminalWriter::Take() {
+  FlushRun();
+  return std::exchange(out_, std::string());
+}
 
 }  // namespace stip

@@ -28,6 +28,11 @@ struct TerminalCodes {
   std::string acs_on, acs_off;  // into and out of the line-drawing set
   std::string clear;            // clears the screen, cursor to the top left
   std::string show_cursor, hide_cursor;
+  // The character just written n more times (rep), and n cells blanked from the cursor,
+  // which stays (ech); empty where the terminal lacks them.
+  std::function<std::string(int n)> repeat, erase;
+  // Clearing and erasing fill in the current background (bce), not the default one.
+  bool erase_in_background = false;
   // Writing the last column leaves the cursor there (xenl); where it does not and the
   // terminal wraps (am without xenl), the bottom right cell is never written, lest it scroll.
   bool late_wrap = true;
@@ -51,6 +56,14 @@ using GlyphBytesTable = std::array<GlyphBytes, 256>;
 GlyphBytesTable GlyphBytesOf(const std::array<TerminalGlyph, 256>& glyphs, std::string_view acsc,
                              bool has_acs, const std::function<std::string(wchar_t)>& encode);
 
+// How a cell looks on the terminal: its glyph and the style that shows. A blank that is not
+// reversed shows only its background, so its foreground and boldness do not count.
+struct CellLook {
+  const GlyphBytes* glyph = nullptr;
+  CellStyle style;
+  bool operator==(const CellLook&) const = default;
+};
+
 class TerminalWriter {
  public:
   TerminalWriter(TerminalCodes codes, ColourMode mode, const GlyphBytesTable& glyphs);
@@ -61,6 +74,12 @@ class TerminalWriter {
   void Forget();
   // Default colours, then the whole terminal cleared.
   void Clear();
+  // The whole terminal cleared, to blanks of `blank`'s background where the terminal
+  // erases in the current one, else (or without `blank`) to blanks in the default colours.
+  // Gives the look of every cell after it.
+  CellLook ClearTo(const Cell* blank);
+  // How `cell` looks on this terminal.
+  CellLook LookOf(const Cell& cell) const;
   // Draws `cell` at terminal row and column (0-based).
   void DrawCell(int row, int col, const Cell& cell);
   // Plain text in the default colours from row, col (0-based).
@@ -84,6 +103,9 @@ class TerminalWriter {
   void SetPen(const CellStyle& style, bool acs);
   void ResetPen();
   void Put(int row, int col, const GlyphBytes& glyph, const CellStyle& style);
+  // Sends the cells held back for a repeat (see Put).
+  void FlushRun();
+  static bool IsBlank(const GlyphBytes& glyph) { return !glyph.acs && glyph.bytes == " "; }
 
   const TerminalCodes codes_;
   const ColourMode mode_;
@@ -97,6 +119,13 @@ class TerminalWriter {
   bool place_known_ = false;
   int row_ = 0;
   int col_ = 0;
+  // Cells of one glyph in one pen, side by side, not sent yet: they go out as one glyph and
+  // a repeat, or an erase, where that is shorter. The place above is where the run ends.
+  const GlyphBytes* run_glyph_ = nullptr;
+  int run_count_ = 0;
+  int run_row_ = 0;
+  int run_col_ = 0;
+  GlyphBytes blank_{" ", false};
 };
 
 }  // namespace stip

@@ -11,10 +11,10 @@
 
 #include "console/terminal/terminal_backend.h"
 #include "console/terminal/terminal_codes.h"
+#include "console/terminal/terminal_frame.h"
 #include "console/terminal/terminal_style.h"
 
 namespace stip {
-
 static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
                   COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7,
               "terminal_style.cpp numbers the curses colours this way");
@@ -68,23 +68,9 @@ void TerminalBackend::Present(const Screen& screen, const CursorState& cursor) {
       have_screen_ && cursor.visible == cursor_.visible && cursor.pos == cursor_.pos;
   if (in_sync_ && same_cursor && screen == screen_) return;
   if (in_sync_) {
-    // Draw the differences now, before screen_ takes the new cells. A gap of a few
-    // unchanged cells between two changes is drawn again: cheaper than a cursor move.
-    constexpr int kLongestGap = 3;
-    for (int row = view_.first_row; row < view_.first_row + view_.rows; ++row) {
-      const int term_row = view_.top + row - view_.first_row;
-      int drawn = -kScreenCols;  // the last column drawn in this row
-      for (int col = 1; col <= kScreenCols; ++col) {
-        if (screen.at(row, col) == screen_.at(row, col)) continue;
-        if (col - drawn - 1 <= kLongestGap) {
-          for (int gap = drawn + 1; gap < col; ++gap) {
-            out_->DrawCell(term_row, view_.left + gap - 1, screen.at(row, gap));
-          }
-        }
-        out_->DrawCell(term_row, view_.left + col - 1, screen.at(row, col));
-        drawn = col;
-      }
-    }
+    // Draw the differences now, before screen_ takes the new cells: the cells whose look
+    // changed (a blank that only changes its foreground looks the same).
+    DrawChanges(*out_, view_, screen_, screen, recent_);
   }
   screen_ = screen;
   cursor_ = cursor;
@@ -118,12 +104,7 @@ void TerminalBackend::Draw(bool all) {
     return;
   }
   if (all || !in_sync_ || view != view_) {
-    out_->Clear();
-    for (int row = view.first_row; row < view.first_row + view.rows; ++row) {
-      for (int col = 1; col <= kScreenCols; ++col) {
-        out_->DrawCell(view.top + row - view.first_row, view.left + col - 1, screen_.at(row, col));
-      }
-    }
+    DrawWhole(*out_, view, screen_, view.rows == rows_ && cols_ == kScreenCols, recent_);
   }
   view_ = view;
   in_sync_ = true;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <mutex>
 
 namespace stip {
 namespace {
@@ -17,6 +18,9 @@ constexpr std::array<int, 14> kWakeSignals = {
 
 // Signal-handler state: written before the wrappers go in, read by them.
 int wake_pipe[2] = {-1, -1};
+// Keeps WakeNow from writing to a pipe being closed (signal handlers do not take it: their
+// wrappers are out before the pipe closes).
+std::mutex closing;
 struct sigaction wrapped[NSIG];
 bool is_wrapped[NSIG];
 
@@ -68,6 +72,7 @@ void RemoveWakeSignals() {
     sigaction(sig, &wrapped[sig], nullptr);
     is_wrapped[sig] = false;
   }
+  const std::lock_guard lock(closing);
   for (int& fd : wake_pipe) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -75,6 +80,13 @@ void RemoveWakeSignals() {
 }
 
 int WakeFd() { return wake_pipe[0]; }
+
+void WakeNow() {
+  const std::lock_guard lock(closing);
+  if (wake_pipe[1] < 0) return;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t n = write(wake_pipe[1], &byte, 1);
+}
 
 void DrainWake() {
   if (wake_pipe[0] < 0) return;

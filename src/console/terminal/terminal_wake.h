@@ -21,4 +21,8 @@ int WakeFd();
 // Empties the pipe after a wake-up.
 void DrainWake();
 
+// Makes WakeFd readable, from any thread but a signal handler (the sound output's thread
+// telling of its device, say); nothing once the pipe is closed.
+void WakeNow();
+
 }  // namespace stip

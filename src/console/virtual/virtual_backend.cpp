@@ -28,7 +28,7 @@ void VirtualBackend::TypeAtTime(double seconds, const Key& key) {
 
 void VirtualBackend::Advance(double seconds) {
   now_ += seconds;
-  ReleaseTimed();
+  if (!timed_.empty()) ReleaseTimed();
 }
 
 void VirtualBackend::ReleaseTimed() {
@@ -41,7 +41,7 @@ void VirtualBackend::ReleaseTimed() {
 void VirtualBackend::Present(const Screen&, const CursorState&) {}
 
 std::optional<Key> VirtualBackend::ReadKey() {
-  ReleaseTimed();
+  if (!timed_.empty()) ReleaseTimed();
   if (buffer_.empty()) return std::nullopt;
   Key k = buffer_.front();
   buffer_.pop_front();

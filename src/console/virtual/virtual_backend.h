@@ -49,6 +49,9 @@ class VirtualBackend : public Backend {
   bool pointer_wanted() const { return pointer_wanted_; }
   // The sentences handed to the screen reader (Console::Say), in order.
   const std::vector<std::string>& said() const { return said_; }
+  // Whether a screen reader listens (Console::Listening); on unless turned off, so that
+  // tests read what is said.
+  void SetListener(bool listening) { listener_ = listening; }
   // Makes the device ask for a screen without blinking (Console::SteadyScreen).
   void SetSteadyScreen(bool steady) { steady_ = steady; }
   // Keys still waiting in the buffer or the script.
@@ -70,6 +73,7 @@ class VirtualBackend : public Backend {
   bool HasColour() const override { return has_colour_; }
   void SetPointerWanted(bool wanted) override { pointer_wanted_ = wanted; }
   void Say(std::string_view cp437) override { said_.emplace_back(cp437); }
+  bool HasListener() const override { return listener_; }
   bool SteadyScreen() const override { return steady_; }
 
  private:
@@ -91,6 +95,7 @@ class VirtualBackend : public Backend {
   bool has_colour_ = true;
   bool pointer_wanted_ = false;
   bool steady_ = false;
+  bool listener_ = true;
   std::vector<std::string> said_;
   std::deque<Key> buffer_;
   std::deque<Scripted> script_;

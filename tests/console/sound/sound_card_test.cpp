@@ -11,12 +11,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -247,7 +249,10 @@ const std::vector<Planned> kScenario = {
 };
 
 // Plays the scenario through the card set up by `asoundrc` and checks every tone heard.
-void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want_period) {
+// `when_due`: the card is opened by the first tone (OpenWhenDue), which may then come up to
+// 20 ms late; otherwise it is open before the first tone.
+void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want_period,
+                  bool when_due = false) {
   const char* plugin = STIP_TEST_CARD;
   ASSERT_TRUE(fs::exists(plugin)) << "the sound card for tests was not built: " << plugin;
   std::string text = asoundrc;
@@ -256,8 +261,14 @@ void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want
 
   std::vector<double> queued;
   {
-    auto out = SoundOutput::OpenDefault(2.0);
-    ASSERT_FALSE(out->IsSilent()) << "the test card did not open";
+    auto out = when_due ? SoundOutput::OpenWhenDue("default") : SoundOutput::OpenDefault(2.0);
+    if (when_due) {
+      ASSERT_EQ(snd_config, nullptr) << "the sound library read its configuration before a tone";
+      ASSERT_FALSE(fs::exists(home.dir() / "card.log")) << "the card was opened before a tone";
+      ASSERT_FALSE(out->Failed());
+    } else {
+      ASSERT_FALSE(out->IsSilent()) << "the test card did not open";
+    }
     const auto start = std::chrono::steady_clock::now();
     for (const Planned& p : kScenario) {
       std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -304,7 +315,7 @@ void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want
     // Due when queued, or when the tone before it ends if that is later.
     const double due = std::max(queued[i], previous_end);
     EXPECT_GE(heard - due, -0.002);
-    EXPECT_LE(heard - due, 0.015);
+    EXPECT_LE(heard - due, when_due && i == 0 ? 0.020 : 0.015);
     // Every frame of it heard, one after another.
     for (std::size_t k = t.first; k < t.end; ++k) {
       ASSERT_FALSE(std::isnan(c.heard[k])) << "frame " << k - t.first << " never heard";
@@ -387,6 +398,38 @@ TEST(SoundCard, TonesWholeAndOnTimeBehindRateConversionTo48kHz) {
       48000, 1024);
 }
 
+TEST(SoundCard, OpenedWhenTheFirstToneIsDueAndOnTimeFromThere) {
+  PlayAndCheck(
+      "pcm_type.testcard { lib \"@LIB@\" }\n"
+      "pcm.!default { type testcard; samples \"@DIR@/samples.raw\"; log \"@DIR@/card.log\" }\n",
+      kSoundRate, 0, true);
+  PlayAndCheck(
+      "pcm_type.testcard { lib \"@LIB@\" }\n"
+      "pcm.card48 { type testcard; samples \"@DIR@/samples.raw\"; log \"@DIR@/card.log\";"
+      " rate 48000; channels 2; period 1024 }\n"
+      "pcm.!default { type plug; slave.pcm \"card48\" }\n",
+      48000, 1024, true);
+}
+
+// Opened when due, a card that does not exist fails once asked, and tells of it.
+TEST(SoundCard, OpenedWhenDueAMissingCardFailsAndSaysSo) {
+  PrivateHome home("pcm.!default { type hw; card 63 }\n");
+  std::mutex mutex;
+  std::condition_variable told;
+  bool settled = false;
+  auto out = SoundOutput::OpenWhenDue("default", [&] {
+    std::lock_guard lock(mutex);
+    settled = true;
+    told.notify_all();
+  });
+  EXPECT_FALSE(out->Failed()) << "nothing tried yet";
+  out->Queue(200, 1);
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(told.wait_for(lock, std::chrono::seconds(5), [&] { return settled; }));
+  EXPECT_TRUE(out->Failed());
+  EXPECT_TRUE(out->IsSilent());
+}
+
 // A device that blocks on open (a file plugin writing to a pipe nobody reads) holds up
 // neither the opening nor the queueing nor the closing.
 TEST(SoundCard, DeviceThatBlocksOnOpenHoldsNothingUp) {
@@ -399,6 +442,7 @@ TEST(SoundCard, DeviceThatBlocksOnOpenHoldsNothingUp) {
   auto out = SoundOutput::OpenDefault(0.2);
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
   EXPECT_TRUE(out->IsSilent());
+  EXPECT_FALSE(out->Failed()) << "still opening: not given up before the deadline";
   start = Clock::now();
   for (int i = 0; i < 200; ++i) out->Queue(200, 1);
   EXPECT_FALSE(out->Drain(0.05)) << "the tones wait for a device that never opened";

@@ -1,0 +1,60 @@
+// The idle wait on the terminal that says how it ended: one poll() on the keys and the
+// signals' pipe with the time left as its timeout, so that a wake-up by the clock alone
+// tells the console that no key waits.
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "console/terminal/terminal_backend.h"
+#include "console/terminal/terminal_wake.h"
+
+namespace stip {
+namespace {
+
+// The timeout of poll(): -1 waits without a deadline.
+int TimeoutOf(double seconds) {
+  if (seconds == kNoTimeout) return -1;
+  if (!(seconds > 0)) return 0;
+  return static_cast<int>(std::min(std::ceil(seconds * 1000.0), static_cast<double>(INT_MAX)));
+}
+
+}  // namespace
+
+bool TerminalBackend::WaitForInput(double seconds) {
+  CheckSignals();
+  // A key whose rest has not come is read as it stands once the Escape delay has passed:
+  // the wait ends then, with that key to read.
+  bool held_due = false;
+  if (const std::optional<double> until = reader_.HeldUntil()) {
+    const double left = std::max(*until - MonotonicSeconds(), 0.0);
+    if (left <= seconds) {
+      seconds = left;
+      held_due = true;
+    }
+  }
+  // The terminal and the signals' pipe: a signal just before poll() still wakes it.
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
+  const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, TimeoutOf(seconds));
+  if (ready == 0) return held_due;
+  if (ready < 0) {
+    if (errno != EINTR) LostTerminal();
+    AfterSignal();  // an ending signal ends here, a resize shows in the next ReadKey
+    return true;
+  }
+  if (fds[1].revents != 0) AfterSignal();
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) LostTerminal();
+  if ((fds[0].revents & POLLIN) == 0) return true;
+  int waiting = 0;
+  // Readable with nothing to read is the end of input.
+  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0) LostTerminal();
+  return true;
+}
+
+}  // namespace stip
