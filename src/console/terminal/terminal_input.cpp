@@ -1,4 +1,4 @@
-// Keys and waits on the terminal: get_wch without waiting, poll() for every wait.
+// Keys on the terminal: get_wch without waiting, the bytes framed by the key reader.
 #include <curses.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,9 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <climits>
-#include <cmath>
 #include <cstdio>
 
 #include "console/fault.h"
@@ -19,18 +16,6 @@
 #include "console/terminal/terminal_wake.h"
 
 namespace stip {
-namespace {
-
-// The timeout of poll(): -1 waits without a deadline.
-int Milliseconds(double seconds) {
-  if (seconds == kNoTimeout) return -1;
-  if (!(seconds > 0)) return 0;
-  return static_cast<int>(std::min(std::ceil(seconds * 1000.0), static_cast<double>(INT_MAX)));
-}
-
-constexpr short kLostEvents = POLLHUP | POLLERR | POLLNVAL;
-
-}  // namespace
 
 [[noreturn]] void TerminalBackend::LostTerminal() const { throw ProgramEnd{128 + SIGHUP}; }
 
@@ -104,22 +89,5 @@ void TerminalBackend::KeypadMode(bool on) {
 }
 
 void TerminalBackend::WaitForKey(double seconds) { WaitForInput(seconds); }
-
-void TerminalBackend::Sleep(double seconds) {
-  using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(std::max(seconds, 0.0)));
-  for (;;) {
-    CheckSignals();
-    const double left = std::chrono::duration<double>(until - Clock::now()).count();
-    if (left <= 0) return;
-    // No events asked of the terminal: poll() wakes for a hang-up, an error or a signal.
-    pollfd fds[2] = {{STDIN_FILENO, 0, 0}, {WakeFd(), POLLIN, 0}};
-    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, Milliseconds(left));
-    if (ready < 0 && errno != EINTR) LostTerminal();
-    if (ready > 0 && (fds[0].revents & kLostEvents)) LostTerminal();
-    if (ready < 0 || (ready > 0 && fds[1].revents != 0)) AfterSignal();
-  }
-}
 
 }  // namespace stip
