@@ -6,9 +6,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -29,6 +29,8 @@ int TimeoutOf(double seconds) {
 
 bool TerminalBackend::WaitForInput(double seconds) {
   CheckSignals();
+  // A beep waiting on a card that is still opening is answered by the bell when it falls due.
+  seconds = BeepDeadline(seconds);
   // A key whose rest has not come is read as it stands once the Escape delay has passed:
   // the wait ends then, with that key to read.
   bool held_due = false;
