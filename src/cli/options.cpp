@@ -159,34 +159,36 @@ Options ParseOptions(std::span<const char* const> args, const EnvironmentLookup&
 }
 
 std::string HelpText() {
-  return std::string(kUsageLine) +
-         "Stippen en hokjes voor twee spelers, mens of computer, op een tekstscherm\n"
-         "van 80 x 25. Zonder argumenten begint het spel.\n"
-         "\n"
-         "  hoofdmenu    1 spelen, 2 instrukties, 9 einde programma\n"
-         "  spel         pijltjestoetsen en Enter; Escape terug naar het hoofdmenu;\n"
-         "               met de muis: klik een lijn aan, klik nog eens om hem te trekken\n"
-         "  instrukties  PgDn en PgUp bladeren, Escape terug\n"
-         "  overal       Ctrl-L tekent het scherm opnieuw\n"
-         "\n"
-         "  --colours=pc|terminal          pc: de kleuren van de PC (standaard);\n"
-         "                                 terminal: het palet van de terminal\n"
-         "  --sound=auto|speaker|bell|off  waar de tonen klinken (standaard auto)\n"
-         "  --no-mouse                     de muis niet gebruiken\n"
-         "  --master                       ook het niveau Meester aanbieden (3 in de\n"
-         "                                 niveaukeuze): een sterke tegenstander\n"
-         "  --help                         deze tekst\n"
-         "  --version                      de versie\n"
-         "\n"
-         "Omgeving (een optie gaat voor):\n"
-         "  STIPPELVELD_COLOURS=pc|terminal\n"
-         "  STIPPELVELD_SOUND=auto|speaker|bell|off\n"
-         "  STIPPELVELD_MOUSE=off\n"
-         "  STIPPELVELD_MASTER=on|off\n"
-         "  ESCDELAY=ms   hoe lang na Escape op de rest van een toets gewacht wordt\n"
-         "                (standaard 100 ms; langer voor een trage verbinding)\n"
-         "\n"
-         "Zie ook: man 6 stippelveld\n";
+  std::string text(kUsageLine);
+  text.append(
+      "Stippen en hokjes voor twee spelers, mens of computer, op een tekstscherm\n"
+      "van 80 x 25. Zonder argumenten begint het spel.\n"
+      "\n"
+      "  hoofdmenu    1 spelen, 2 instrukties, 9 einde programma\n"
+      "  spel         pijltjestoetsen en Enter; Escape terug naar het hoofdmenu;\n"
+      "               met de muis: klik een lijn aan, klik nog eens om hem te trekken\n"
+      "  instrukties  PgDn en PgUp bladeren, Escape terug\n"
+      "  overal       Ctrl-L tekent het scherm opnieuw\n"
+      "\n"
+      "  --colours=pc|terminal          pc: de kleuren van de PC (standaard);\n"
+      "                                 terminal: het palet van de terminal\n"
+      "  --sound=auto|speaker|bell|off  waar de tonen klinken (standaard auto)\n"
+      "  --no-mouse                     de muis niet gebruiken\n"
+      "  --master                       ook het niveau Meester aanbieden (3 in de\n"
+      "                                 niveaukeuze): een sterke tegenstander\n"
+      "  --help                         deze tekst\n"
+      "  --version                      de versie\n"
+      "\n"
+      "Omgeving (een optie gaat voor):\n"
+      "  STIPPELVELD_COLOURS=pc|terminal\n"
+      "  STIPPELVELD_SOUND=auto|speaker|bell|off\n"
+      "  STIPPELVELD_MOUSE=off\n"
+      "  STIPPELVELD_MASTER=on|off\n"
+      "  ESCDELAY=ms   hoe lang na Escape op de rest van een toets gewacht wordt\n"
+      "                (standaard 100 ms; langer voor een trage verbinding)\n"
+      "\n"
+      "Zie ook: man 6 stippelveld\n");
+  return text;
 }
 
 std::string VersionText() {

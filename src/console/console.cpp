@@ -27,6 +27,9 @@ constexpr double kSecondsPerTick = 1.0 / kTicksPerSecond;
 // or by a loop that never waits after this time at the latest.
 constexpr double kQuietSeconds = 0.02;
 
+// Texts up to this many cells are written by the plain loop.
+constexpr std::size_t kShortText = 8;
+
 }  // namespace
 
 Console::Console(Backend& backend) : backend_(backend) { screen_.Fill(Cell{' ', attr_}); }
@@ -70,10 +73,23 @@ void Console::WriteText(std::string_view cp437) {
   const std::uint8_t attr = attr_;
   const char* text = cp437.data();
   bool changed = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Cell next{static_cast<std::uint8_t>(text[i]), attr};
-    changed |= cell[i] != next;
-    cell[i] = next;
+  if (n <= kShortText) {
+    // A slot or a digit: a plain loop, with nothing to set up.
+    for (std::size_t i = 0; i < n; ++i) {
+      const Cell next{static_cast<std::uint8_t>(text[i]), attr};
+      changed |= cell[i] != next;
+      cell[i] = next;
+    }
+  } else {
+    // A line of text: the differences gathered as bits, which the compiler takes many
+    // cells at a time.
+    unsigned differ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto ch = static_cast<std::uint8_t>(text[i]);
+      differ |= static_cast<unsigned>(cell[i].ch ^ ch) | static_cast<unsigned>(cell[i].attr ^ attr);
+      cell[i] = Cell{ch, attr};
+    }
+    changed = differ != 0;
   }
   if (changed) dirty_ = true;
   cursor_.col += static_cast<int>(n);

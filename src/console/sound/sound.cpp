@@ -131,6 +131,7 @@ struct Player {
   std::condition_variable signal;
   std::uint64_t taken = 0;
   std::uint64_t played = 0;
+  std::atomic<std::uint64_t> dropped_late{0};
   bool done = false;
 
   // Owned by the thread alone.
@@ -249,7 +250,16 @@ struct Player {
   }
 
   void Run() {
-    SetState(OpenDevice() ? DeviceState::kOpen : DeviceState::kNone);
+    const bool opened = OpenDevice();
+    if (opened) {
+      // Tones that waited too long on the opening would come late: they are dropped.
+      const auto cutoff = Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(kLatestTone));
+      const std::size_t late = queue.DropQueuedBefore(cutoff);
+      dropped_late += late;
+      for (std::size_t i = 0; i < late; ++i) CountPlayed();
+    }
+    SetState(opened ? DeviceState::kOpen : DeviceState::kNone);
     if (on_settled) on_settled();
     if (pcm == nullptr) {
       while (queue.WaitPop()) CountPlayed();
@@ -333,6 +343,8 @@ class AlsaOutput final : public SoundOutput {
     return thread_.joinable() &&
            Clock::now() - player_->created > std::chrono::duration<double>(kOpenDeadline);
   }
+
+  std::uint64_t DroppedLate() const override { return player_->dropped_late; }
 
   bool Drain(double timeout_seconds) override {
     std::unique_lock lock(player_->mutex);

@@ -28,6 +28,9 @@ class SoundOutput {
   // Whether no tone will play: the device failed to open, or has not opened within
   // kOpenDeadline of being asked to. False while it opens, or before it is due to.
   virtual bool Failed() const { return IsSilent(); }
+  // How many tones were dropped because they had waited longer than kLatestTone for the
+  // device to open.
+  virtual std::uint64_t DroppedLate() const { return 0; }
   // Waits at most `timeout_seconds` until every tone taken so far has been written to the
   // device (or dropped, should the device fail); true when it was. For tools and tests: the
   // game never waits for its sound.
@@ -55,6 +58,9 @@ class SoundOutput {
 inline constexpr int kSoundRate = 44100;
 // Longest time a device may take to open before it is given up.
 inline constexpr double kOpenDeadline = 2.0;
+// Longest time a tone may wait for the device to open: older ones are dropped when it opens,
+// since by then they answer nothing, and a beep among them has rung the terminal's bell.
+inline constexpr double kLatestTone = 0.25;
 // Most sound a queue holds waiting; a tone that would go beyond is refused.
 inline constexpr double kMaxQueuedSeconds = 3.0;
 

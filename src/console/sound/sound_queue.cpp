@@ -8,6 +8,7 @@ bool ToneQueue::Push(const Tone& tone) {
     if (closed_) return false;
     if (!tones_.empty() && pending_seconds_ + tone.seconds > max_seconds_) return false;
     tones_.push_back(tone);
+    tones_.back().queued = std::chrono::steady_clock::now();
     pending_seconds_ += tone.seconds;
   }
   wake_.notify_one();
@@ -31,6 +32,19 @@ std::optional<Tone> ToneQueue::WaitPopUntil(std::chrono::steady_clock::time_poin
   tones_.pop_front();
   pending_seconds_ = tones_.empty() ? 0 : pending_seconds_ - tone.seconds;
   return tone;
+}
+
+std::size_t ToneQueue::DropQueuedBefore(std::chrono::steady_clock::time_point cutoff) {
+  std::lock_guard lock(mutex_);
+  std::size_t dropped = 0;
+  // The oldest tone is at the front.
+  while (!tones_.empty() && tones_.front().queued < cutoff) {
+    pending_seconds_ -= tones_.front().seconds;
+    tones_.pop_front();
+    ++dropped;
+  }
+  if (tones_.empty()) pending_seconds_ = 0;
+  return dropped;
 }
 
 void ToneQueue::Close() {

@@ -12,6 +12,7 @@ namespace stip {
 struct Tone {
   double hz = 0;
   double seconds = 0;
+  std::chrono::steady_clock::time_point queued{};  // set by Push
 };
 
 class ToneQueue {
@@ -27,6 +28,8 @@ class ToneQueue {
   // Waits for the next tone until `deadline`; nothing when the time is up first or the
   // queue is closed (tell them apart with closed()).
   std::optional<Tone> WaitPopUntil(std::chrono::steady_clock::time_point deadline);
+  // Drops the waiting tones queued before `cutoff`; returns how many.
+  std::size_t DropQueuedBefore(std::chrono::steady_clock::time_point cutoff);
   // Drops what is waiting and wakes the player for good.
   void Close();
   bool closed() const;

@@ -258,19 +258,35 @@ void TerminalBackend::QueueBeep() { RouteSound(true, 200, 1); }
 
 void TerminalBackend::SettleBeep() {
   if (beep_waits_since_ < 0 || sound_ == nullptr) return;
+  const double waited = MonotonicSeconds() - beep_waits_since_;
   if (!sound_->IsSilent()) {
-    beep_waits_since_ = -1;  // the card opened and plays it
+    // The card opened and played the beep, unless the beep had waited too long and the card
+    // dropped it: then the bell answers it.
+    const bool dropped = sound_->DroppedLate() > late_before_beep_;
+    beep_waits_since_ = -1;
+    if (dropped) RingBellForBeep(waited);
     return;
   }
-  if (!sound_->Failed()) return;  // still opening
-  // No card opened: the beep rings the bell, as where no card opens, unless that would come
-  // so late that it answers nothing the player still sees.
-  constexpr double kLatestBell = 0.25;
-  const bool rings = RouteTone(settings_.sound, remote_, true, false) == ToneRoute::kBell;
-  if (rings && curses_ != nullptr && MonotonicSeconds() - beep_waits_since_ <= kLatestBell) {
-    ::beep();
-  }
+  // Still opening, and not for long yet: the card may still play it.
+  if (!sound_->Failed() && waited < kLatestTone) return;
+  // No card, or one that opens too slowly (it drops the beep should it open at last): the
+  // bell rings for the beep, once.
   beep_waits_since_ = -1;
+  RingBellForBeep(waited);
+}
+
+void TerminalBackend::RingBellForBeep(double waited) {
+  // Where the setting would ring the bell without a card, unless the bell would come so late
+  // that it answers nothing the player still sees.
+  constexpr double kLatestBell = 2 * kLatestTone;
+  const bool rings = RouteTone(settings_.sound, remote_, true, false) == ToneRoute::kBell;
+  if (rings && curses_ != nullptr && waited <= kLatestBell) ::beep();
+}
+
+double TerminalBackend::BeepDeadline(double seconds) {
+  if (beep_waits_since_ < 0) return seconds;
+  const double left = std::max(beep_waits_since_ + kLatestTone - MonotonicSeconds(), 0.0);
+  return seconds == kNoTimeout ? left : std::min(seconds, left);
 }
 
 void TerminalBackend::RouteSound(bool beep, double hz, double ticks) {
@@ -282,6 +298,7 @@ void TerminalBackend::RouteSound(bool beep, double hz, double ticks) {
       if (!sound_) break;
       if (beep && sound_->IsSilent() && beep_waits_since_ < 0) {
         beep_waits_since_ = MonotonicSeconds();
+        late_before_beep_ = sound_->DroppedLate();
       }
       sound_->Queue(hz, ticks);
       break;

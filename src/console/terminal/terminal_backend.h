@@ -105,9 +105,14 @@ class TerminalBackend : public Backend {
   void AfterSignal();
   [[noreturn]] void LostTerminal() const;
   void RouteSound(bool beep, double hz, double ticks);
-  // A beep queued while the card was still opening: once the card has failed, rings the
-  // bell for it where the setting would have rung it without a card.
+  // A beep queued while the card was still opening: once the card has failed, or is still
+  // opening kLatestTone after the beep, or dropped the beep as late, rings the bell for it
+  // (once) where the setting would have rung it without a card.
   void SettleBeep();
+  // Rings the bell for a beep that waited `waited` seconds, where the setting rings it.
+  void RingBellForBeep(double waited);
+  // `seconds` of waiting (or kNoTimeout), cut short where a waiting beep falls due.
+  double BeepDeadline(double seconds);
 
   const TerminalSettings settings_;
   screen* curses_ = nullptr;  // the curses screen, while it is up
@@ -119,9 +124,10 @@ class TerminalBackend : public Backend {
   int saved_stderr_ = -1;
   std::unique_ptr<SoundOutput> sound_;
   KeyReader reader_{[this] { return NextByte(); }, [this] { return MonotonicSeconds(); }, 0.1};
-  bool pointer_on_ = false;       // mouse reporting is switched on
-  bool remote_ = false;           // reached over ssh
-  double beep_waits_since_ = -1;  // a beep waits on the card's opening, since then
+  bool pointer_on_ = false;             // mouse reporting is switched on
+  bool remote_ = false;                 // reached over ssh
+  double beep_waits_since_ = -1;        // a beep waits on the card's opening, since then
+  std::uint64_t late_before_beep_ = 0;  // the card's late tones dropped before that beep
 
   Screen screen_;             // the last screen presented
   CursorState cursor_;        // and its cursor

@@ -32,6 +32,8 @@ constexpr short kLostEvents = POLLHUP | POLLERR | POLLNVAL;
 
 bool TerminalBackend::WaitForInput(double seconds) {
   CheckSignals();
+  // A beep waiting on a card that is still opening is answered by the bell when it falls due.
+  seconds = BeepDeadline(seconds);
   // A key whose rest has not come is read as it stands once the Escape delay has passed:
   // the wait ends then, with that key to read.
   bool held_due = false;

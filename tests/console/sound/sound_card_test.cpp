@@ -454,5 +454,41 @@ TEST(SoundCard, DeviceThatBlocksOnOpenHoldsNothingUp) {
   if (reader >= 0) close(reader);
 }
 
+// A device that opens only after tones have waited on it longer than kLatestTone drops
+// those tones instead of playing them late; a tone queued just before the opening plays.
+TEST(SoundCard, ToneThatWaitedTooLongOnTheOpeningIsDropped) {
+  PrivateHome home(
+      "pcm.!default { type file; slave.pcm \"null\"; file \"@DIR@/fifo\"; format \"raw\" }\n");
+  const fs::path fifo = home.dir() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::mutex mutex;
+  std::condition_variable told;
+  bool settled = false;
+  auto out = SoundOutput::OpenWhenDue("default", [&] {
+    std::lock_guard lock(mutex);
+    settled = true;
+    told.notify_all();
+  });
+  out->Queue(200, 1);  // starts the opening, which blocks on the pipe
+  EXPECT_FALSE(out->Drain(kLatestTone + 0.05)) << "nothing plays while the device opens";
+  EXPECT_TRUE(out->IsSilent());
+  EXPECT_FALSE(out->Failed());
+  // Lets the open return: the reader keeps the pipe open while the device plays.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(told.wait_for(lock, std::chrono::seconds(5), [&] { return settled; }));
+  }
+  EXPECT_FALSE(out->IsSilent());
+  EXPECT_EQ(out->DroppedLate(), 1u);
+  EXPECT_TRUE(out->Drain(2.0)) << "the dropped tone counts as done";
+  out->Queue(200, 1);
+  EXPECT_TRUE(out->Drain(2.0));
+  EXPECT_EQ(out->DroppedLate(), 1u) << "a tone queued on an open device is never late";
+  out.reset();
+  close(reader);
+}
+
 }  // namespace
 }  // namespace stip

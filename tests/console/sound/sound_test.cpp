@@ -125,6 +125,21 @@ TEST(ToneQueue, HoldsAFewSecondsAndRefusesBeyond) {
   EXPECT_FALSE(empty.Push(beep));
 }
 
+TEST(ToneQueue, DropsOnlyTheTonesQueuedBeforeTheCutoff) {
+  ToneQueue queue(kMaxQueuedSeconds);
+  ASSERT_TRUE(queue.Push({100, 0.1}));
+  ASSERT_TRUE(queue.Push({200, 0.1}));
+  const auto cutoff = Clock::now();
+  while (Clock::now() == cutoff) {
+  }
+  ASSERT_TRUE(queue.Push({300, 0.1}));
+  EXPECT_EQ(queue.DropQueuedBefore(cutoff), 2u);
+  EXPECT_EQ(queue.size(), 1u);
+  EXPECT_NEAR(queue.PendingSeconds(), 0.1, 1e-9);
+  EXPECT_EQ(queue.WaitPop()->hz, 300);
+  EXPECT_EQ(queue.DropQueuedBefore(Clock::now()), 0u) << "nothing left to drop";
+}
+
 TEST(ToneQueue, CloseDropsTheRestAndWakesThePlayer) {
   ToneQueue queue(kMaxQueuedSeconds);
   std::optional<Tone> got{Tone{}};
