@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "computer/master_position.h"
+#include "computer/master/position.h"
 
 namespace stip::bench {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "computer/master_player.h"
+#include "computer/master/player.h"
 
 namespace stip {
 namespace {

@@ -1,4 +1,4 @@
-#include "computer/master_position.h"
+#include "computer/master/position.h"
 
 #include <algorithm>
 

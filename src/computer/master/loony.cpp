@@ -1,4 +1,4 @@
-#include "computer/master_loony.h"
+#include "computer/master/loony.h"
 
 #include <algorithm>
 #include <array>

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "computer/master_position.h"
+#include "computer/master/position.h"
 
 namespace stip::master {
 

@@ -1,4 +1,4 @@
-#include "computer/master_player.h"
+#include "computer/master/player.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "computer/master_loony.h"
-#include "computer/master_solver.h"
+#include "computer/master/loony.h"
+#include "computer/master/solver.h"
 
 namespace stip::master {
 namespace {
