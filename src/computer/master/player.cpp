@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "computer/master/chains.h"
 #include "computer/master/loony.h"
 #include "computer/master/solver.h"
 
@@ -29,6 +30,14 @@ constexpr long kOpeningBudget = 20000;  // structures searched for each chain to
 constexpr int kOpeningSlack = 4;        // boxes an opening may cost for being smaller
 constexpr long kLeafBudget = 20000;     // structures searched at an end of the safe phase
 constexpr long kLeafPool = 100000;      // the same at all ends that one choice reaches
+// With this many safe lines or fewer, the chain search looks for the best line, whole chains
+// and loops as single moves, up to kChainBudget positions.
+constexpr int kChainSafe = 3;
+constexpr long kChainBudget = 1500000;
+constexpr int kChainTableBits = 18;
+// The chain search at an end of the safe phase, and at all ends that one choice reaches.
+constexpr long kChainLeafBudget = 30000;
+constexpr long kChainLeafPool = 400000;
 
 struct SafeEntry {
   std::uint64_t key = 0;
@@ -45,9 +54,14 @@ class Master {
         blink_(blink),
         solver_(kTableBits, blink),
         loony_(blink),
+        chains_(kChainTableBits, blink),
         safe_table_(1u << 14) {}
 
   int ChooseLine(const Position& p) {
+    if (p.undrawn > kAlwaysExact && ChainSearch::SafeCount(p) <= kChainSafe) {
+      const ChainResult r = chains_.Solve(p, kChainBudget);
+      if (r.complete && r.line >= 0) return r.line;
+    }
     if (p.undrawn <= kTryExact) {
       const SolveResult r =
           solver_.Solve(p, p.undrawn <= kAlwaysExact ? kAlwaysExactBudget : kExactBudget);
@@ -113,6 +127,10 @@ class Master {
 
   // The value for the player to move of a position with no box to take.
   int Value(const Position& p) {
+    if (ChainSearch::SafeCount(p) <= kChainSafe) {
+      const ChainResult r = chains_.Solve(p, kChainBudget / 4);
+      if (r.complete) return r.value;
+    }
     if (p.undrawn <= kTryExact) {
       const SolveResult r = solver_.Solve(p, kExactBudget / 2);
       if (r.complete) return r.value;
@@ -316,6 +334,12 @@ class Master {
   // The loony endgame at an end of the safe phase, searched from a pool of structures shared
   // by all the ends that one choice reaches (they share most of their parts).
   int EndOfSafePhase(const Position& p) {
+    const long chain_budget = std::min(kChainLeafBudget, chain_pool_);
+    if (chain_budget > 0) {
+      const ChainResult r = chains_.Solve(p, chain_budget);
+      chain_pool_ -= r.nodes;
+      if (r.complete) return r.value;
+    }
     const long budget = std::min(kLeafBudget, leaf_pool_);
     if (budget > 0) {
       const std::optional<int> v =
@@ -413,12 +437,14 @@ class Master {
   const std::function<void()>& blink_;
   Solver solver_;
   LoonyValues loony_;
+  ChainSearch chains_;
   std::vector<SafeEntry> safe_table_;
   long nodes_ = 0;
   long budget_ = 0;
   bool out_of_budget_ = false;
   bool hit_horizon_ = false;
   long leaf_pool_ = kLeafPool;
+  long chain_pool_ = kChainLeafPool;
 };
 
 }  // namespace

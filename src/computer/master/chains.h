@@ -1,0 +1,62 @@
+// The master level's chain search: the endgame searched with whole chains and loops as single
+// moves. Where no line (or only a few) is safe, the player to move opens a chain or loop and
+// the other player takes it all or declines its last two boxes (four of a loop); the search
+// is exact, it only leaves out moves that are never better than one it tries:
+// - of the chains and loops that touch no junction, one of each size and kind, opened at its
+//   end (a chain of two in its middle, which leaves nothing to decline);
+// - of the boxes to take, one that can be taken without loss, and where only the last two
+//   boxes of a chain (four of a loop) remain, taking them or leaving them.
+// Chains at junction boxes are opened at each of their lines, and the safe lines are moves
+// too, so that positions with a few safe lines left are searched the same way.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "computer/master/position.h"
+
+namespace stip::master {
+
+struct ChainResult {
+  bool complete = false;  // false: the node budget ran out before the search ended
+  int value = 0;          // boxes still open won by the mover minus those won by the other
+  int line = -1;          // a best line, -1 when none is left
+  long nodes = 0;
+};
+
+class ChainSearch {
+ public:
+  // A table of 2^table_bits entries; `blink` (may be empty) is called every few thousand
+  // positions searched.
+  explicit ChainSearch(int table_bits, std::function<void()> blink = {});
+
+  // The safe lines of `p` (lines that neither close a box nor give one its third side).
+  static int SafeCount(const Position& p);
+
+  // Searches `p` to the end, giving up after `node_budget` positions. Meant for positions
+  // with few safe lines: each safe line is a move of its own.
+  ChainResult Solve(const Position& p, long node_budget);
+
+  // The lines worth trying in `p`, best first after `first` (-1: none): at most kLineSlots.
+  int Moves(const Position& p, int first, std::uint8_t* out) const;
+
+ private:
+  struct Entry {
+    std::uint64_t key = 0;
+    std::int8_t value = 0;
+    std::uint8_t bound = 0;  // 0 empty, 1 exact, 2 lower, 3 upper
+    std::uint8_t best = 255;
+  };
+  int Search(Position& p, int alpha, int beta);
+  // Moves for a position with a box to take; 0 when there is none.
+  int CaptureMoves(const Position& p, std::uint8_t* out) const;
+
+  std::vector<Entry> table_;
+  std::uint64_t mask_ = 0;
+  std::function<void()> blink_;
+  long nodes_ = 0;
+  long budget_ = 0;
+  bool out_of_budget_ = false;
+};
+
+}  // namespace stip::master
