@@ -1,6 +1,8 @@
 // The master level's chain search against its exhaustive solver: on endgames of real games
 // with up to 30 undrawn lines, on whole small boards, and on hand-made loony endgames whose
 // values the theory gives.
+#include "computer/master/chains.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "computer/computer.h"
-#include "computer/master/chains.h"
 #include "computer/master/position.h"
 #include "computer/master/solver.h"
 
@@ -63,16 +64,18 @@ Position SmallBoard(int rows, int cols) {
 }
 
 TEST(MasterChains, AgreesWithTheSolverOnEndgamesOfRealGames) {
-  // Games of the advanced level against itself; every position from 30 undrawn lines down to
-  // 14, whether a box is to be taken or not, safe lines left or not.
+  // Games of the beginners' and the advanced level, against themselves and each other; every
+  // position from 30 undrawn lines down to 14, whether a box is to be taken or not, safe
+  // lines left or not.
   std::mt19937_64 gen(11);
   const std::function<double()> random = [&] {
     return static_cast<double>(gen() >> 11) * 0x1.0p-53;
   };
   int positions = 0;
   int loony = 0;
-  for (int game = 0; game < 12; ++game) {
+  for (int game = 0; game < 24; ++game) {
     BoardGrid b{};
+    int ply = 0;
     while (kLineSlots - CountDrawnLines(b) > 14) {
       const Position p = master::FromBoard(b);
       if (p.undrawn <= 30) {
@@ -82,11 +85,13 @@ TEST(MasterChains, AgreesWithTheSolverOnEndgamesOfRealGames) {
         ++positions;
         loony += ChainSearch::SafeCount(p) == 0 ? 1 : 0;
       }
-      const BoardPos m = ChooseMove(b, 2, random, {});
+      const int level = (game % 3 == 0 || (game % 3 == 1 && ply % 2 == 0)) ? 1 : 2;
+      const BoardPos m = ChooseMove(b, level, random, {});
       b[m.row][m.col] = 1;
+      ++ply;
     }
   }
-  EXPECT_GT(positions, 100);
+  EXPECT_GT(positions, 200);
   EXPECT_GT(loony, 20) << "loony endgames among them";
 }
 

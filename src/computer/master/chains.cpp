@@ -37,50 +37,74 @@ int ChainSearch::SafeCount(const Position& p) {
   return n;
 }
 
-int ChainSearch::CaptureMoves(const Position& p, std::uint8_t* out) const {
-  // A box with three sides, A, leads into the boxes with two sides that follow it (k of
-  // them, counted up to 3) and then to E: the field's edge, a junction, or a box with three
-  // sides (the chain was opened at both ends). Taking A loses nothing unless A and the k
-  // boxes are the last two of a chain (k = 1, E no box with three sides) or the last four of
-  // an opened loop (k = 2, E with three sides); there the choice is to take, or to draw the
-  // line past A's neighbour and leave the two (four) boxes to the other player.
-  struct Decision {
-    int take = -1;
-    int decline = -1;
-  };
+namespace {
+
+// What taking box `a` (three sides drawn) leads to: its line, and whether taking it is a
+// choice (the last two boxes of a chain, the last four of an opened loop), with the line
+// that leaves them and the box with three sides at their far end (kNoBox: none).
+struct Front {
+  int take = -1;
+  bool choice = false;
+  int decline = -1;
+  int mate = kNoBox;
+};
+
+Front FrontOf(const Position& p, int a) {
+  // Box a leads into the boxes with two sides that follow it (k of them, counted up to 3)
+  // and then to E: the field's edge, a junction, or a box with three sides (the chain was
+  // opened at both ends). Taking a loses nothing unless a and the k boxes are the last two
+  // of a chain (k = 1, E no box with three sides) or the last four of an opened loop (k = 2,
+  // E with three sides); there the choice is to take, or to draw the line past a's neighbour
+  // and leave the two (four) boxes to the other player.
+  Front f;
+  f.take = OpenLineOf(p, a, -1);
+  const int b = Across(f.take, a);
+  if (b == kNoBox || p.sides[b] != 2) return f;
+  int k = 0;
+  int box = b;
+  int from = f.take;
+  int e = kNoBox;
+  while (true) {
+    ++k;
+    const int next_line = OpenLineOf(p, box, from);
+    if (k == 1) f.decline = next_line;
+    e = Across(next_line, box);
+    if (e == kNoBox || p.sides[e] != 2 || k == 3) break;
+    box = e;
+    from = next_line;
+  }
+  const bool e_open = e != kNoBox && p.sides[e] == 3;
+  f.choice = (k == 1 && !e_open) || (k == 2 && e_open);
+  if (f.choice && e_open) f.mate = e;
+  return f;
+}
+
+}  // namespace
+
+int ChainSearch::CaptureMoves(const Position& p, std::uint8_t* out, int hint) const {
+  if (p.three_sided == 0) return 0;
+  if (hint != kNoBox && p.sides[hint] == 3) {
+    const Front f = FrontOf(p, hint);
+    if (!f.choice) {
+      out[0] = static_cast<std::uint8_t>(f.take);
+      return 1;
+    }
+  }
   std::array<std::uint8_t, kBoxes> mate{};
-  Decision first;
+  Front first;
   int decisions = 0;
-  for (int a = 0; a < kBoxes; ++a) {
-    if (p.sides[a] != 3 || mate[a] != 0) continue;
-    const int l = OpenLineOf(p, a, -1);
-    const int b = Across(l, a);
-    if (b == kNoBox || p.sides[b] != 2) {
-      out[0] = static_cast<std::uint8_t>(l);
+  int left = p.three_sided;
+  for (int a = 0; a < kBoxes && left > 0; ++a) {
+    if (p.sides[a] != 3) continue;
+    --left;
+    if (mate[a] != 0) continue;
+    const Front f = FrontOf(p, a);
+    if (!f.choice) {
+      out[0] = static_cast<std::uint8_t>(f.take);
       return 1;
     }
-    int k = 0;
-    int box = b;
-    int from = l;
-    int past_b = -1;
-    int e = kNoBox;
-    while (true) {
-      ++k;
-      const int next_line = OpenLineOf(p, box, from);
-      if (k == 1) past_b = next_line;
-      e = Across(next_line, box);
-      if (e == kNoBox || p.sides[e] != 2 || k == 3) break;
-      box = e;
-      from = next_line;
-    }
-    const bool e_open = e != kNoBox && p.sides[e] == 3;
-    const bool choice = (k == 1 && !e_open) || (k == 2 && e_open);
-    if (!choice) {
-      out[0] = static_cast<std::uint8_t>(l);
-      return 1;
-    }
-    if (e_open) mate[e] = 1;
-    if (decisions++ == 0) first = {l, past_b};
+    if (f.mate != kNoBox) mate[f.mate] = 1;
+    if (decisions++ == 0) first = f;
   }
   if (decisions == 0) return 0;
   out[0] = static_cast<std::uint8_t>(first.take);
@@ -108,23 +132,76 @@ int ChainSearch::Moves(const Position& p, int first, std::uint8_t* out) const {
   std::vector<Component> components = Components(p, true);
   std::stable_sort(components.begin(), components.end(),
                    [](const Component& x, const Component& y) { return x.boxes < y.boxes; });
-  // Chains and loops apart from the rest: one of each kind and size.
-  std::array<std::array<std::uint8_t, kBoxes + 1>, 2> kind_seen{};
+  // A chain is opened the same wherever it is opened (a chain of two in its middle, where
+  // nothing can be declined): all its boxes go, to the other player or, past the last two,
+  // to the opener, and each junction at its ends loses a side. So one line of each chain
+  // and loop, and one of the chains alike: of the same length between the same ends. A
+  // chain with both ends at one junction is the exception: its every line is tried.
+  const Geometry& g = TheGeometry();
+  const auto end_of = [&](int line) {
+    for (const int b : g.boxes_of[line]) {
+      if (b != kNoBox && p.sides[b] < 2) return b;
+    }
+    return -1;
+  };
+  std::array<std::uint32_t, kLineSlots> kinds;  // at most one chain or loop per line
+  int n_kinds = 0;
   for (const Component& c : components) {
     if (c.lines.empty()) continue;
-    if (c.loop || c.isolated) {
-      std::uint8_t& seen = kind_seen[c.loop ? 1 : 0][static_cast<std::size_t>(c.boxes)];
-      if (seen != 0) continue;
-      seen = 1;
-      add(!c.loop && c.boxes == 2 && c.lines.size() >= 3 ? c.lines[1] : c.lines[0]);
-      continue;
+    int a = -1;
+    int b = -1;
+    if (!c.loop) {
+      a = end_of(c.first_line);
+      b = end_of(c.last_line);
+      if (a >= 0 && a == b) {
+        for (const int l : c.lines) add(l);
+        continue;
+      }
     }
-    for (const int l : c.lines) add(l);
+    const auto lo = static_cast<std::uint32_t>(std::min(a, b) + 1);
+    const auto hi = static_cast<std::uint32_t>(std::max(a, b) + 1);
+    const std::uint32_t kind =
+        (c.loop ? 1u << 31 : 0u) | lo << 16 | hi << 8 | static_cast<std::uint32_t>(c.boxes);
+    if (std::find(kinds.begin(), kinds.begin() + n_kinds, kind) != kinds.begin() + n_kinds)
+      continue;
+    kinds[static_cast<std::size_t>(n_kinds++)] = kind;
+    add(!c.loop && c.boxes == 2 && c.lines.size() >= 3 ? c.lines[1] : c.lines[0]);
   }
   return n;
 }
 
+int ChainSearch::TakeForced(Position& p, std::uint8_t* drawn, int& count) const {
+  int taken = 0;
+  std::array<std::uint8_t, 2> m;
+  int hint = kNoBox;  // the box just given its third side, tried first
+  while (p.undrawn > 0 && CaptureMoves(p, m.data(), hint) == 1) {
+    const auto& boxes = TheGeometry().boxes_of[m[0]];
+    hint = boxes[0] != kNoBox && p.sides[boxes[0]] == 3 ? boxes[1] : boxes[0];
+    taken += p.Draw(m[0]);
+    drawn[count++] = m[0];
+  }
+  return taken;
+}
+
+std::optional<int> ChainSearch::SimpleValue(const Position& p) {
+  for (int b = 0; b < kBoxes; ++b) {
+    if (p.sides[b] != 2 && p.sides[b] != 4) return std::nullopt;
+  }
+  std::vector<Piece> pieces;
+  for (const Component& c : Components(p, false)) pieces.push_back({c.loop, c.boxes});
+  return loony_.ExactValue(std::move(pieces));
+}
+
 int ChainSearch::Search(Position& p, int alpha, int beta) {
+  std::array<std::uint8_t, kLineSlots> forced;
+  int n_forced = 0;
+  const int gain = TakeForced(p, forced.data(), n_forced);
+  const int v = gain + Choose(p, alpha - gain, beta - gain);
+  for (int i = n_forced; i-- > 0;) p.Undraw(forced[static_cast<std::size_t>(i)]);
+  return v;
+}
+
+int ChainSearch::Choose(Position& p, int alpha, int beta) {
   if (p.undrawn == 0) return 0;
   if (++nodes_ > budget_) {
     out_of_budget_ = true;
@@ -139,6 +216,7 @@ int ChainSearch::Search(Position& p, int alpha, int beta) {
     if (e.bound == kLower && e.value >= beta) return e.value;
     if (e.bound == kUpper && e.value <= alpha) return e.value;
   }
+  if (const std::optional<int> simple = SimpleValue(p)) return *simple;
   std::array<std::uint8_t, kLineSlots> moves;
   const int n = Moves(p, tt_best, moves.data());
   const int alpha0 = alpha;

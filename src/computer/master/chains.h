@@ -2,17 +2,23 @@
 // moves. Where no line (or only a few) is safe, the player to move opens a chain or loop and
 // the other player takes it all or declines its last two boxes (four of a loop); the search
 // is exact, it only leaves out moves that are never better than one it tries:
-// - of the chains and loops that touch no junction, one of each size and kind, opened at its
-//   end (a chain of two in its middle, which leaves nothing to decline);
-// - of the boxes to take, one that can be taken without loss, and where only the last two
-//   boxes of a chain (four of a loop) remain, taking them or leaving them.
-// Chains at junction boxes are opened at each of their lines, and the safe lines are moves
-// too, so that positions with a few safe lines left are searched the same way.
+// - a chain or loop is opened at one line only (a chain of two in its middle, which leaves
+//   nothing to decline): wherever it is opened, all its boxes go and each junction at its
+//   ends loses a side; of chains alike (the same length between the same ends) only one;
+// - of the boxes to take, one that can be taken without loss is taken at once, and where
+//   only the last two boxes of a chain (four of a loop) remain, the choice is to take them
+//   or to leave them;
+// - chains and loops apart from the rest (no junction, no safe line) are valued by their
+//   sizes alone.
+// The safe lines are moves too, so that positions with a few safe lines left are searched
+// the same way.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "computer/master/loony.h"
 #include "computer/master/position.h"
 
 namespace stip::master {
@@ -47,10 +53,21 @@ class ChainSearch {
     std::uint8_t bound = 0;  // 0 empty, 1 exact, 2 lower, 3 upper
     std::uint8_t best = 255;
   };
+  // The value of `p` for its mover, the boxes taken without a choice first.
   int Search(Position& p, int alpha, int beta);
-  // Moves for a position with a box to take; 0 when there is none.
-  int CaptureMoves(const Position& p, std::uint8_t* out) const;
+  // The same once they are taken.
+  int Choose(Position& p, int alpha, int beta);
+  // Moves for a position with a box to take; 0 when there is none. `hint` (kNoBox: none)
+  // is a box to look at first.
+  int CaptureMoves(const Position& p, std::uint8_t* out, int hint = kNoBox) const;
+  // Takes the boxes that are taken without a choice; returns the boxes taken and adds the
+  // lines drawn to `drawn` (`count` of them).
+  int TakeForced(Position& p, std::uint8_t* drawn, int& count) const;
+  // The exact value of a position of chains and loops apart (no junction, no safe line, no
+  // box to take), else nullopt.
+  std::optional<int> SimpleValue(const Position& p);
 
+  LoonyValues loony_;
   std::vector<Entry> table_;
   std::uint64_t mask_ = 0;
   std::function<void()> blink_;

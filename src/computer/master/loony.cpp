@@ -47,6 +47,11 @@ int LoonyValues::Value(std::vector<Piece> pieces) {
   return OrderedValue(pieces);
 }
 
+int LoonyValues::ExactValue(std::vector<Piece> pieces) {
+  std::sort(pieces.begin(), pieces.end(), Before);
+  return Solve(pieces);
+}
+
 int LoonyValues::OrderedValue(std::vector<Piece> pieces) {
   // Short chains first, then loops, then the long chains, each kind smallest first.
   const auto rank = [](const Piece& p) { return p.loop ? 1 : p.boxes <= 2 ? 0 : 2; };

@@ -59,7 +59,13 @@ int Position::Draw(int line) {
   --undrawn;
   int closed = 0;
   for (const int b : g.boxes_of[line]) {
-    if (b != kNoBox && ++sides[b] == 4) ++closed;
+    if (b == kNoBox) continue;
+    const int n = ++sides[b];
+    if (n == 3) ++three_sided;
+    if (n == 4) {
+      --three_sided;
+      ++closed;
+    }
   }
   return closed;
 }
@@ -70,7 +76,10 @@ void Position::Undraw(int line) {
   hash ^= g.key[line];
   ++undrawn;
   for (const int b : g.boxes_of[line]) {
-    if (b != kNoBox) --sides[b];
+    if (b == kNoBox) continue;
+    const int n = sides[b]--;
+    if (n == 4) ++three_sided;
+    if (n == 3) --three_sided;
   }
 }
 

@@ -29,6 +29,7 @@ struct Position {
   std::array<std::uint8_t, kBoxes> sides{};
   std::uint64_t hash = 0;
   int undrawn = kLineSlots;
+  int three_sided = 0;  // boxes with exactly three sides drawn: boxes to take
 
   // Draws the undrawn line `line`; returns the boxes it closes (0, 1 or 2).
   int Draw(int line);
