@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "computer/master/position.h"
+#include "master1/position.h"
+#include "offers.h"
 
 namespace stip::bench {
 namespace {
 
-using master::Component;
-using master::kNoBox;
-using master::Position;
-using master::TheGeometry;
+using master1::kNoBox;
+using master1::Position;
+using master1::TheGeometry;
 
 std::size_t Pick(const std::function<double()>& random, std::size_t n) {
   const double x = random();
@@ -87,25 +87,6 @@ int CaptureOrDecline(const Position& p) {
   return take;
 }
 
-// Opens the smallest chain or loop, a chain of two in its middle.
-int OpenSmallest(const Position& p) {
-  const std::vector<Component> cs = master::Components(p);
-  const Component* best = nullptr;
-  for (const Component& c : cs) {
-    if (c.lines.empty()) continue;
-    const int size = c.boxes + (c.loop ? 1 : 0);
-    if (best == nullptr || size < best->boxes + (best->loop ? 1 : 0)) best = &c;
-  }
-  if (best != nullptr) {
-    if (!best->loop && best->boxes == 2 && best->lines.size() >= 3) return best->lines[1];
-    return best->lines.front();
-  }
-  for (int l = 0; l < kLineSlots; ++l) {
-    if (p.drawn[l] == 0) return l;
-  }
-  return -1;
-}
-
 BoardPos Slot(int line) { return TheGeometry().slot[line]; }
 
 // Long chains after the safe lines are played out in scan order.
@@ -113,13 +94,13 @@ int LongChainsAtEnd(Position p) {
   for (int l = 0; l < kLineSlots; ++l) {
     if (p.drawn[l] == 0 && p.Safe(l)) p.Draw(l);
   }
-  return master::CountLongChains(p);
+  return master1::CountLongChains(p);
 }
 
 }  // namespace
 
 BoardPos DoubleDealingMove(const BoardGrid& board, const std::function<double()>& random) {
-  const Position p = master::FromBoard(board);
+  const Position p = master1::FromBoard(board);
   if (const int l = CaptureOrDecline(p); l >= 0) return Slot(l);
   const std::vector<int> safe = SafeLines(p);
   if (!safe.empty()) return Slot(safe[Pick(random, safe.size())]);
@@ -128,7 +109,7 @@ BoardPos DoubleDealingMove(const BoardGrid& board, const std::function<double()>
 
 BoardPos LongChainRuleMove(const BoardGrid& board, const std::function<double()>& random,
                            bool first_player) {
-  Position p = master::FromBoard(board);
+  Position p = master1::FromBoard(board);
   if (const int l = CaptureOrDecline(p); l >= 0) return Slot(l);
   const std::vector<int> safe = SafeLines(p);
   if (safe.empty()) return Slot(OpenSmallest(p));

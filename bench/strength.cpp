@@ -2,7 +2,8 @@
 // opponent on the 13 x 7 field, the two taking turns to begin, and prints the master's wins
 // with a 95% interval, the mean margin and its move times; with --check-endgame every master
 // move in a position with 22 or fewer undrawn lines is checked against an exhaustive search
-// written apart from it.
+// written apart from it. --player measures another player of the table instead (master1,
+// the frozen baseline, say).
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -19,7 +20,9 @@
 
 #include "baselines.h"
 #include "computer/computer.h"
+#include "control_players.h"
 #include "exhaustive.h"
+#include "master1/player.h"
 #include "model/field.h"
 #include "parse_number.h"
 
@@ -28,28 +31,94 @@ namespace {
 using stip::BoardGrid;
 using stip::BoardPos;
 
-constexpr const char* kUsage =
-    "usage: stippelveld-strength [--games N] [--opponent advanced|dd|lcr|master]\n"
-    "                            [--seed S] [--jobs J] [--check-endgame]\n"
-    "\n"
-    "Plays N games (default 400) of the master level against the opponent, who begins\n"
-    "every other game, and prints the master's wins with a 95% (Wilson) interval, the mean\n"
-    "margin in boxes and the time of its moves.\n"
-    "\n"
-    "  --opponent O     advanced: the advanced level; dd: a double-dealing player;\n"
-    "                   lcr: a double-dealing player that steers by the long chain rule;\n"
-    "                   master: the master itself (default dd)\n"
-    "  --games N        number of games, 1 to 1000000\n"
-    "  --seed S         seed of the games' random numbers (default 1)\n"
-    "  --jobs J         games played at once, 1 to 64 (default 1)\n"
-    "  --check-endgame  check every master move with 22 or fewer lines left against an\n"
-    "                   exhaustive search; prints the positions checked and the worst loss\n"
-    "Exit status: 0 done, 1 a move was no empty line or an endgame move lost boxes,\n"
-    "2 bad arguments.\n";
+// What an opponent knows of the game besides the field.
+struct GameContext {
+  const std::function<double()>& random;
+  const std::function<void()>& blink;
+  bool began = false;      // the opponent began the game
+  int double_crosses = 0;  // lines so far that closed two boxes at once
+};
+
+struct Opponent {
+  const char* name;
+  const char* about;  // for the usage text
+  std::function<BoardPos(const BoardGrid&, const GameContext&)> move;
+};
+
+// The opponents the master can be measured against, by name.
+const std::vector<Opponent>& Opponents() {
+  static const std::vector<Opponent> table = {
+      {"advanced", "the advanced level",
+       [](const BoardGrid& b, const GameContext& c) {
+         return stip::ChooseMove(b, 2, c.random, c.blink);
+       }},
+      {"dd", "a double-dealing player",
+       [](const BoardGrid& b, const GameContext& c) {
+         return stip::bench::DoubleDealingMove(b, c.random);
+       }},
+      {"lcr", "a double-dealing player that steers by the long chain rule",
+       [](const BoardGrid& b, const GameContext& c) {
+         return stip::bench::LongChainRuleMove(b, c.random, c.began);
+       }},
+      {"greedy", "takes every box offered, all-but-two when a further long chain remains",
+       [](const BoardGrid& b, const GameContext& c) {
+         return stip::bench::GreedyMove(b, c.random);
+       }},
+      {"sacrifice", "gives boxes away and declines them to win the long chain parity",
+       [](const BoardGrid& b, const GameContext& c) {
+         return stip::bench::SacrificeMove(b, c.random, c.began, c.double_crosses);
+       }},
+      {"master1", "the master level of December 2026, frozen",
+       [](const BoardGrid& b, const GameContext& c) {
+         return stip::master1::MasterMove(b, c.random, c.blink);
+       }},
+      {"master", "the master itself",
+       [](const BoardGrid& b, const GameContext& c) {
+         return stip::ChooseMove(b, stip::kMasterLevel, c.random, c.blink);
+       }},
+  };
+  return table;
+}
+
+const Opponent* FindOpponent(std::string_view name) {
+  for (const Opponent& o : Opponents()) {
+    if (name == o.name) return &o;
+  }
+  return nullptr;
+}
+
+std::string Usage() {
+  std::string u =
+      "usage: stippelveld-strength [--games N] [--opponent NAME] [--player NAME] [--seed S]\n"
+      "                            [--jobs J] [--check-endgame]\n"
+      "\n"
+      "Plays N games (default 400) of the master level against the opponent, who begins\n"
+      "every other game, and prints the master's wins with a 95% (Wilson) interval, the mean\n"
+      "margin in boxes and the time of its moves.\n"
+      "\n"
+      "  --opponent NAME  the opponent (default dd):\n";
+  for (const Opponent& o : Opponents()) {
+    u += "                     ";
+    u += o.name;
+    u += std::string(10 - std::string_view(o.name).size(), ' ');
+    u += o.about;
+    u += "\n";
+  }
+  u += "  --player NAME    the side measured, one of the same (default master)\n"
+       "  --games N        number of games, 1 to 1000000\n"
+       "  --seed S         seed of the games' random numbers (default 1)\n"
+       "  --jobs J         games played at once, 1 to 64 (default 1)\n"
+       "  --check-endgame  check every master move with 22 or fewer lines left against an\n"
+       "                   exhaustive search; prints the positions checked and the worst loss\n"
+       "Exit status: 0 done, 1 a move was no empty line or an endgame move lost boxes,\n"
+       "2 bad arguments.\n";
+  return u;
+}
 
 struct Options {
   long games = 400;
-  std::string opponent = "dd";
+  const Opponent* opponent = FindOpponent("dd");
+  const Opponent* player = FindOpponent("master");  // the side measured
   std::uint64_t seed = 1;
   int jobs = 1;
   bool check = false;
@@ -73,10 +142,11 @@ bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
     if (arg == "--games") {
       if (!ParseNumber(value, o.games) || o.games < 1 || o.games > 1000000) return false;
     } else if (arg == "--opponent") {
-      o.opponent = value;
-      if (o.opponent != "advanced" && o.opponent != "dd" && o.opponent != "lcr" &&
-          o.opponent != "master")
-        return false;
+      o.opponent = FindOpponent(value);
+      if (o.opponent == nullptr) return false;
+    } else if (arg == "--player") {
+      o.player = FindOpponent(value);
+      if (o.player == nullptr) return false;
     } else if (arg == "--seed") {
       if (!ParseNumber(value, o.seed)) return false;
     } else if (arg == "--jobs") {
@@ -121,21 +191,18 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
   BoardGrid board{};
   int mover = master_begins ? 0 : 1;  // 0 master, 1 the other
   int score[2] = {0, 0};
+  GameContext context{random, blink, !master_begins, 0};
+  GameContext own{random, blink, master_begins, 0};
   while (Undrawn(board) > 0) {
     BoardPos m;
-    if (mover == 0 || o.opponent == "master") {
+    if (mover == 0) {
       const auto start = std::chrono::steady_clock::now();
-      m = stip::ChooseMove(board, stip::kMasterLevel, random, blink);
-      const double ms =
+      m = o.player->move(board, own);
+      g.move_ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count();
-      if (mover == 0) g.move_ms.push_back(ms);
-    } else if (o.opponent == "advanced") {
-      m = stip::ChooseMove(board, 2, random, blink);
-    } else if (o.opponent == "dd") {
-      m = stip::bench::DoubleDealingMove(board, random);
+              .count());
     } else {
-      m = stip::bench::LongChainRuleMove(board, random, !master_begins);
+      m = o.opponent->move(board, context);
     }
     if (!stip::IsLineSlot(m.row, m.col) || board[m.row][m.col] != 0) {
       g.bad_move = true;
@@ -150,6 +217,10 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
     }
     const int closed = Place(board, m);
     score[mover] += closed;
+    if (closed == 2) {
+      ++context.double_crosses;
+      ++own.double_crosses;
+    }
     if (closed == 0) mover = 1 - mover;
   }
   g.master_boxes = score[0];
@@ -171,11 +242,11 @@ int main(int argc, char** argv) {
   Options o;
   bool help = false;
   if (!ParseArgs(argc, argv, o, help)) {
-    std::fputs(kUsage, stderr);
+    std::fputs(Usage().c_str(), stderr);
     return 2;
   }
   if (help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(Usage().c_str(), stdout);
     return 0;
   }
   std::vector<GameResult> results(static_cast<std::size_t>(o.games));
@@ -235,15 +306,15 @@ int main(int argc, char** argv) {
   double mean_ms = 0;
   for (const double t : times) mean_ms += t;
   if (!times.empty()) mean_ms /= static_cast<double>(times.size());
-  std::printf("master against %s: %ld games, seed %llu, %.1f s\n", o.opponent.c_str(), o.games,
-              static_cast<unsigned long long>(o.seed), seconds);
-  std::printf("master wins %ld of %.0f: %.1f%% (95%% interval %.1f%% to %.1f%%)\n", wins, n,
-              100 * p, 100 * (centre - half), 100 * (centre + half));
+  std::printf("%s against %s: %ld games, seed %llu, %.1f s\n", o.player->name, o.opponent->name,
+              o.games, static_cast<unsigned long long>(o.seed), seconds);
+  std::printf("%s wins %ld of %.0f: %.1f%% (95%% interval %.1f%% to %.1f%%)\n", o.player->name,
+              wins, n, 100 * p, 100 * (centre - half), 100 * (centre + half));
   std::printf("  beginning: %ld of %ld; second: %ld of %ld\n", wins_first, games_first,
               wins - wins_first, static_cast<long>(n) - games_first);
   std::printf("mean margin %+.1f boxes\n", n > 0 ? margin / n : 0.0);
-  std::printf("master move time: %zu moves, mean %.3f ms, p99 %.3f ms, max %.3f ms\n", times.size(),
-              mean_ms, Percentile(times, 0.99), Percentile(times, 1.0));
+  std::printf("%s move time: %zu moves, mean %.3f ms, p99 %.3f ms, max %.3f ms\n", o.player->name,
+              times.size(), mean_ms, Percentile(times, 0.99), Percentile(times, 1.0));
   if (o.check) {
     std::printf("endgame: %ld positions with 22 or fewer lines checked, %ld exact, worst loss %d\n",
                 checked, exact, worst);

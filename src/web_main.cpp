@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "console/key_wait.h"
 #include "shell/shell.h"
+#include "web_think.h"
 
 // Whether the page's master switch is on.
 EM_JS(int, stip_page_master_offered, (), { return stippelveldPage.masterOffered() ? 1 : 0; });
@@ -46,6 +47,7 @@ int main() {
     stip::Console console(backend);
     stip::ProgramSettings settings;
     settings.offer_master = [] { return stip_page_master_offered() != 0; };
+    settings.master_search = stip::web::ThinkInWorker;
     const int status = stip::RunProgram(console, settings);
     ShowClosingScreen(console, status);
   }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <utility>
 
 #include "computer/master/player.h"
@@ -297,11 +298,25 @@ BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<doubl
                     const std::function<void()>& blink) {
   const Cells cells = FlatCells(board);
   if (!HasEmptySlot(cells)) return kNoMove;
-  if (level == kMasterLevel) return master::MasterMove(board, random, blink);
+  if (level == kMasterLevel) return ChooseMasterMove(board, random(), blink);
   BoardPos move;
   if (FindClosingLine(cells, blink, move)) return move;
   if (DrawSafeLine(board, level, random, blink, move)) return move;
   return LeastLoss(board, blink);
+}
+
+BoardPos ChooseMasterMove(const BoardGrid& board, double number,
+                          const std::function<void()>& blink) {
+  // The number's 53 bits seed the master's own generator, so that its draws depend on
+  // nothing but the number. A number outside 0 <= x < 1 from a faulty source is held to the
+  // range, as elsewhere (NaN as 0).
+  constexpr std::uint64_t kLast = (std::uint64_t{1} << 53) - 1;
+  const double x = number > 0.0 ? std::min(number, 1.0) : 0.0;
+  std::mt19937_64 gen(std::min(static_cast<std::uint64_t>(x * 0x1.0p53), kLast));
+  const std::function<double()> random = [&gen] {
+    return static_cast<double>(gen() >> 11) * 0x1.0p-53;
+  };
+  return master::MasterMove(board, random, blink);
 }
 
 }  // namespace stip

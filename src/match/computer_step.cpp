@@ -1,4 +1,6 @@
 // The computer's turn as keys: a pause, the choice, the walk to the chosen line, Enter.
+#include <functional>
+
 #include "computer/computer.h"
 #include "match/board_screen.h"
 #include "match/match.h"
@@ -9,8 +11,16 @@ namespace stip {
 
 void ChooseComputerMove(Program& p) {
   GameState& s = p.state;
-  const BoardPos move = ChooseMove(
-      s.Board, s.Level, [&p] { return p.console.RandomFraction(); }, [&p] { BlinkCursor(p); });
+  const std::function<void()> blink = [&p] { BlinkCursor(p); };
+  BoardPos move;
+  if (s.Level == kMasterLevel && p.settings.master_search &&
+      CountDrawnLines(s.Board) < kLineSlots) {
+    // The same one number ChooseMove would draw, handed to the search where it runs.
+    move = p.settings.master_search(s.Board, p.console.RandomFraction(), blink);
+  } else {
+    move = ChooseMove(
+        s.Board, s.Level, [&p] { return p.console.RandomFraction(); }, blink);
+  }
   s.ComputerMove = move == kNoMove ? BoardPos{s.CursorRow, s.CursorCol} : move;
   if (p.hooks.computer_chose) p.hooks.computer_chose();
 }

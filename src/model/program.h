@@ -68,6 +68,10 @@ struct ProgramSettings {
   // True when the level choice is to offer the master level; asked each time the choice is
   // shown (the web page's switch may change between matches). Empty: not offered.
   std::function<bool()> offer_master;
+  // Runs the master level's search elsewhere (the web page's worker): given the field, the
+  // one number drawn for the move and the blink hook, it gives the line ChooseMasterMove gives
+  // for them, calling the hook while it waits. Empty: the search runs in ChooseMove, here.
+  std::function<BoardPos(const BoardGrid&, double, const std::function<void()>&)> master_search;
 };
 
 struct Program {

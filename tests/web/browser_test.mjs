@@ -16,11 +16,14 @@ const { values: options } = parseArgs({
     out: { type: 'string', default: 'build-web/web-test' },
     chromium: { type: 'string', default: process.env.CHROMIUM || '/usr/bin/chromium' },
     only: { type: 'string' },
+    // The master's moves played in the worker test (202: a whole match, for measuring).
+    'master-moves': { type: 'string', default: '20' },
   },
 });
 const SITE = resolve(options.site);
 const OUT = resolve(options.out);
 const TIMEOUT_MS = 10000;  // for any screen to appear
+const MASTER_MOVES = Number(options['master-moves']);
 const TICK = 1 / 18.2065;
 const BROWN = 'AA5500';
 const RED = 'AA0000';
@@ -346,6 +349,52 @@ test('the master switch offers the master level, is remembered, and plays it', a
   await page.click('button.key[data-key="3"]');
   await waitFor(page, async () => (await screen(page)).text[1].includes('Niveau: Meester'),
     'the board naming the master level');
+});
+
+test('the master thinks in a worker: the page goes on drawing through a match of two masters',
+  async (t) => {
+    const page = await t.open();
+    await page.click('#master');
+    // Every frame's time from here on.
+    await page.evaluate(() => {
+      window.frameTimes = [];
+      const frame = (time) => {
+        window.frameTimes.push(time);
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    await startMasterMatch(page);
+    // The first MASTER_MOVES moves of the match, each searched in the worker.
+    const jobs = () => page.evaluate(() => stippelveldThink.jobs());
+    for (let n = 0; n < MASTER_MOVES; n = (await jobs()).length) {
+      await waitFor(page, async () => (await jobs()).length > n, `master move ${n + 1}`);
+    }
+    const done = await jobs();
+    const drawn = await linesPlaced(page);
+    assert(done.length >= MASTER_MOVES, `${done.length} moves searched in the worker`);
+    assert(drawn >= MASTER_MOVES - 1, `${drawn} lines placed`);
+    const times = await page.evaluate(() => window.frameTimes);
+    const gaps = times.slice(1).map((time, i) => time - times[i]);
+    const longest = Math.max(...gaps);
+    const ms = done.map((j) => j.ms).sort((a, b) => a - b);
+    console.log(`     ${done.length} master moves in the worker: median ${ms[ms.length >> 1].toFixed(1)} ms, ` +
+      `longest ${ms[ms.length - 1].toFixed(1)} ms; ${gaps.length} frames, longest gap ` +
+      `${longest.toFixed(1)} ms`);
+    // The page drew all along: frames came while the match was played.
+    assert(gaps.length > done.length, `${gaps.length} frames over ${done.length} moves`);
+  });
+
+test('without workers the master searches on the page itself and plays on', async (t) => {
+  const page = await t.open();
+  await page.click('#master');
+  await page.evaluateOnNewDocument(() => { delete window.Worker; });
+  await page.reload();
+  await waitForMenu(page);
+  assertEqual(await page.evaluate(() => typeof Worker), 'undefined', 'no workers');
+  await startMasterMatch(page);
+  await waitFor(page, async () => (await linesPlaced(page)) >= 5, 'five lines placed');
+  assertEqual(await page.evaluate(() => stippelveldThink.jobs().length), 0, 'worker jobs');
 });
 
 test('choice 9 shows a closing screen from which the game starts again', async (t) => {
@@ -933,6 +982,21 @@ async function waitFor(page, check, what) {
 async function waitForText(page, row, col, expected) {
   await waitFor(page, async () => cells((await screen(page)).text, row, col,
     [...expected].length) === expected, `"${expected}" at row ${row}, column ${col}`);
+}
+
+// The lines placed so far in the match, as the live region said them.
+async function linesPlaced(page) {
+  return (await spoken(page)).filter((said) => said.startsWith('Lijn getrokken')).length;
+}
+
+// Sets up a match of two masters; the page's master switch must be on.
+async function startMasterMatch(page) {
+  await setUpPlayers(page, [{ computer: true }, { computer: true }]);
+  await waitFor(page, async () => (await screen(page)).text.join('').includes('3. Meester'),
+    'the master line in the level choice');
+  await press(page, '3');
+  await waitFor(page, async () => (await screen(page)).text[1].includes('Niveau: Meester'),
+    'the board naming the master level');
 }
 
 async function waitForMenu(page) {

@@ -1,0 +1,69 @@
+// The master level's view of the field: line slots and boxes by number, the sides drawn of
+// every box, and a hash of the drawn lines. Built on the field's geometry alone, so that the
+// solver can be tested without the rest of the game.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/field.h"
+
+namespace stip::master1 {
+
+// Line slots are numbered 0-201 in scan order, boxes 0-90 row by row.
+inline constexpr int kNoBox = -1;
+
+// The geometry: each line's two boxes (kNoBox outside the field) and each box's four lines.
+struct Geometry {
+  std::array<std::array<std::int8_t, 2>, kLineSlots> boxes_of{};
+  std::array<std::array<std::uint8_t, 4>, kBoxes> lines_of{};
+  std::array<BoardPos, kLineSlots> slot{};
+  std::array<std::uint64_t, kLineSlots> key{};  // hash key of each line
+};
+const Geometry& TheGeometry();
+
+// A position: which lines are drawn, the drawn sides of every box, and the hash of the drawn
+// lines (equal sets of drawn lines hash equal).
+struct Position {
+  std::array<std::uint8_t, kLineSlots> drawn{};
+  std::array<std::uint8_t, kBoxes> sides{};
+  std::uint64_t hash = 0;
+  int undrawn = kLineSlots;
+
+  // Draws the undrawn line `line`; returns the boxes it closes (0, 1 or 2).
+  int Draw(int line);
+  // Takes back the drawn line `line`.
+  void Undraw(int line);
+  // True when drawing `line` closes a box.
+  bool Closes(int line) const;
+  // True when drawing `line` neither closes a box nor gives one its third side.
+  bool Safe(int line) const;
+};
+
+// The position of a field.
+Position FromBoard(const BoardGrid& board);
+// The field of a position.
+BoardGrid ToBoard(const Position& p);
+
+// A chain or loop of boxes with two sides drawn, as the endgame deals with them.
+struct Component {
+  bool loop = false;
+  int boxes = 0;
+  // False when an end of the chain meets a box with three or four undrawn sides (a
+  // junction), where chains join as boxes are taken.
+  bool isolated = true;
+  // Its undrawn lines in order along it: from the line at one end, through the lines
+  // between its boxes, to the line at the other end; for a loop, once around.
+  std::vector<int> lines;  // only when asked for
+  int first_line = -1;     // the line at each end (for a loop, the first and last walked)
+  int last_line = -1;
+};
+
+// The chains and loops of boxes with exactly two sides drawn. Boxes with three sides drawn
+// are counted into the chain they end.
+std::vector<Component> Components(const Position& p, bool with_lines = true);
+
+// The long chains (three boxes or more) and the loops of the position.
+int CountLongChains(const Position& p);
+
+}  // namespace stip::master1

@@ -1,0 +1,54 @@
+// The master level's exhaustive endgame search: the line that wins the most of the boxes
+// still open, for the player to move, found by negamax with alpha-beta pruning over a
+// transposition table of the drawn lines.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "master1/position.h"
+
+namespace stip::master1 {
+
+struct SolveResult {
+  bool complete = false;  // false: the node budget ran out before the search ended
+  int value = 0;          // boxes still open won by the mover minus those won by the other
+  int line = -1;          // a best line (numbered as in Geometry), -1 when none is left
+  long nodes = 0;
+};
+
+class Solver {
+ public:
+  // A table of 2^table_bits entries; `blink` (may be empty) is called every few thousand
+  // positions searched.
+  explicit Solver(int table_bits, std::function<void()> blink = {});
+
+  // Searches `p` to the end, giving up after `node_budget` positions.
+  SolveResult Solve(const Position& p, long node_budget);
+
+ private:
+  struct Entry {
+    std::uint64_t key = 0;
+    std::int8_t value = 0;
+    std::uint8_t bound = 0;  // 0 empty, 1 exact, 2 lower, 3 upper
+    std::uint8_t best = 255;
+  };
+  int Search(Position& p, int alpha, int beta);
+  // The lines to try, best first: one forced capture where taking is never worse, else
+  // captures, then safe lines, then the others.
+  int Moves(const Position& p, int tt_best, std::uint8_t* out) const;
+
+  // The undrawn lines and open boxes of the position searched, so that a search of an
+  // endgame looks at its few lines only.
+  void Prepare(const Position& p);
+  std::vector<std::uint8_t> open_lines_;
+  std::vector<std::uint8_t> open_boxes_;
+  std::vector<Entry> table_;
+  std::uint64_t mask_ = 0;
+  std::function<void()> blink_;
+  long nodes_ = 0;
+  long budget_ = 0;
+  bool out_of_budget_ = false;
+};
+
+}  // namespace stip::master1
