@@ -24,6 +24,65 @@ int OpenLineOf(const Position& p, int box, int not_line) {
   return -1;
 }
 
+// A chain or loop of boxes with two sides drawn, in a position with no box to take.
+struct Chain {
+  bool loop = false;
+  int boxes = 0;
+  int a = -1;  // the junction box at each end, -1 for the field's edge
+  int b = -1;
+  int line = -1;  // a line to open it by: for a chain of two, the line between its boxes
+  int start = -1;
+};
+
+// Follows the boxes with two sides from `box` out through `line`; returns the box where
+// they end (-1 for the field's edge, `box` itself for a loop), counting the boxes passed
+// into `boxes` and giving each line crossed to `visit`.
+template <typename Visit>
+int Walk(const Position& p, int box, int line, int& boxes, std::uint8_t* seen, const Visit& visit) {
+  const int start = box;
+  while (true) {
+    visit(line);
+    const int next = Across(line, box);
+    if (next == start) return start;
+    if (next == kNoBox) return -1;
+    if (p.sides[next] != 2) return next;
+    seen[next] = 1;
+    ++boxes;
+    line = OpenLineOf(p, next, line);
+    box = next;
+  }
+}
+
+// The chains and loops of `p`; returns how many were written to `out`.
+int ChainsOf(const Position& p, Chain* out) {
+  std::array<std::uint8_t, kBoxes> seen{};
+  int n = 0;
+  const auto none = [](int) {};
+  for (int box = 0; box < kBoxes; ++box) {
+    if (p.sides[box] != 2 || seen[box] != 0) continue;
+    seen[box] = 1;
+    const int l1 = OpenLineOf(p, box, -1);
+    const int l2 = OpenLineOf(p, box, l1);
+    Chain c;
+    c.boxes = 1;
+    c.start = box;
+    c.line = l1;
+    c.a = Walk(p, box, l1, c.boxes, seen.data(), none);
+    if (c.a == box) {
+      c.loop = true;
+      c.a = -1;
+    } else {
+      c.b = Walk(p, box, l2, c.boxes, seen.data(), none);
+      if (c.boxes == 2) {
+        const int other = Across(l1, box);
+        c.line = other != kNoBox && p.sides[other] == 2 ? l1 : l2;
+      }
+    }
+    out[n++] = c;
+  }
+  return n;
+}
+
 }  // namespace
 
 ChainSearch::ChainSearch(int table_bits, std::function<void()> blink)
@@ -129,43 +188,35 @@ int ChainSearch::Moves(const Position& p, int first, std::uint8_t* out) const {
   for (int l = 0; l < kLineSlots; ++l) {
     if (p.drawn[l] == 0 && p.Safe(l)) add(l);
   }
-  std::vector<Component> components = Components(p, true);
-  std::stable_sort(components.begin(), components.end(),
-                   [](const Component& x, const Component& y) { return x.boxes < y.boxes; });
   // A chain is opened the same wherever it is opened (a chain of two in its middle, where
   // nothing can be declined): all its boxes go, to the other player or, past the last two,
   // to the opener, and each junction at its ends loses a side. So one line of each chain
   // and loop, and one of the chains alike: of the same length between the same ends. A
   // chain with both ends at one junction is the exception: its every line is tried.
-  const Geometry& g = TheGeometry();
-  const auto end_of = [&](int line) {
-    for (const int b : g.boxes_of[line]) {
-      if (b != kNoBox && p.sides[b] < 2) return b;
-    }
-    return -1;
-  };
-  std::array<std::uint32_t, kLineSlots> kinds;  // at most one chain or loop per line
+  std::array<Chain, kBoxes> chains;
+  const int n_chains = ChainsOf(p, chains.data());
+  std::stable_sort(chains.begin(), chains.begin() + n_chains,
+                   [](const Chain& x, const Chain& y) { return x.boxes < y.boxes; });
+  std::array<std::uint32_t, kBoxes> kinds;
   int n_kinds = 0;
-  for (const Component& c : components) {
-    if (c.lines.empty()) continue;
-    int a = -1;
-    int b = -1;
-    if (!c.loop) {
-      a = end_of(c.first_line);
-      b = end_of(c.last_line);
-      if (a >= 0 && a == b) {
-        for (const int l : c.lines) add(l);
-        continue;
-      }
+  for (int i = 0; i < n_chains; ++i) {
+    const Chain& c = chains[static_cast<std::size_t>(i)];
+    if (c.a >= 0 && c.a == c.b) {
+      std::array<std::uint8_t, kBoxes> seen{};
+      int boxes = 0;
+      const int l1 = OpenLineOf(p, c.start, -1);
+      Walk(p, c.start, l1, boxes, seen.data(), add);
+      Walk(p, c.start, OpenLineOf(p, c.start, l1), boxes, seen.data(), add);
+      continue;
     }
-    const auto lo = static_cast<std::uint32_t>(std::min(a, b) + 1);
-    const auto hi = static_cast<std::uint32_t>(std::max(a, b) + 1);
+    const auto lo = static_cast<std::uint32_t>(std::min(c.a, c.b) + 1);
+    const auto hi = static_cast<std::uint32_t>(std::max(c.a, c.b) + 1);
     const std::uint32_t kind =
         (c.loop ? 1u << 31 : 0u) | lo << 16 | hi << 8 | static_cast<std::uint32_t>(c.boxes);
     if (std::find(kinds.begin(), kinds.begin() + n_kinds, kind) != kinds.begin() + n_kinds)
       continue;
     kinds[static_cast<std::size_t>(n_kinds++)] = kind;
-    add(!c.loop && c.boxes == 2 && c.lines.size() >= 3 ? c.lines[1] : c.lines[0]);
+    add(c.line);
   }
   return n;
 }
@@ -187,8 +238,14 @@ std::optional<int> ChainSearch::SimpleValue(const Position& p) {
   for (int b = 0; b < kBoxes; ++b) {
     if (p.sides[b] != 2 && p.sides[b] != 4) return std::nullopt;
   }
+  std::array<Chain, kBoxes> chains;
+  const int n = ChainsOf(p, chains.data());
   std::vector<Piece> pieces;
-  for (const Component& c : Components(p, false)) pieces.push_back({c.loop, c.boxes});
+  pieces.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    pieces.push_back(
+        {chains[static_cast<std::size_t>(i)].loop, chains[static_cast<std::size_t>(i)].boxes});
+  }
   return loony_.ExactValue(std::move(pieces));
 }
 

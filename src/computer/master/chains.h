@@ -23,6 +23,9 @@
 
 namespace stip::master {
 
+// The positions the master's chain search may visit for one move.
+inline constexpr long kRootChainBudget = 1000000;
+
 struct ChainResult {
   bool complete = false;  // false: the node budget ran out before the search ended
   int value = 0;          // boxes still open won by the mover minus those won by the other
