@@ -24,7 +24,7 @@
 namespace stip::master {
 
 // The positions the master's chain search may visit for one move.
-inline constexpr long kRootChainBudget = 1000000;
+inline constexpr long kRootChainBudget = 700000;
 
 struct ChainResult {
   bool complete = false;  // false: the node budget ran out before the search ended

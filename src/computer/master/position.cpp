@@ -3,7 +3,6 @@
 #include <algorithm>
 
 namespace stip::master {
-namespace {
 
 Geometry MakeGeometry() {
   Geometry g{};
@@ -40,17 +39,14 @@ Geometry MakeGeometry() {
   return g;
 }
 
+namespace {
+
 // The other box of `line` seen from `box`.
 int Across(const Geometry& g, int line, int box) {
   return g.boxes_of[line][0] == box ? g.boxes_of[line][1] : g.boxes_of[line][0];
 }
 
 }  // namespace
-
-const Geometry& TheGeometry() {
-  static const Geometry g = MakeGeometry();
-  return g;
-}
 
 int Position::Draw(int line) {
   const Geometry& g = TheGeometry();
