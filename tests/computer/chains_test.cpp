@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "computer/computer.h"
+#include "computer/fixtures.h"
 #include "computer/master/position.h"
 #include "computer/master/solver.h"
 
@@ -106,6 +107,23 @@ TEST(MasterChains, AgreesWithTheSolverOnWholeSmallBoards) {
     EXPECT_EQ(r.chains, r.exact) << name;
     EXPECT_EQ(r.of_line, r.exact) << name;
   }
+}
+
+TEST(MasterChains, SolvesLoonyEndgamesFarBeyondTheSolver) {
+  // Thirteen columns, each a chain of seven from edge to edge, 104 lines undrawn. The other
+  // player keeps control by all-but-two: 12 x (5 - 2) + 7 = 43 boxes ahead of the opener.
+  ChainSearch chains(16);
+  const master::ChainResult r = chains.Solve(master::FromBoard(test::Ladders()), 100000);
+  ASSERT_TRUE(r.complete);
+  EXPECT_EQ(r.value, -43);
+  // One chain opened: the other takes five, leaves two, and the opener must open the next
+  // of twelve (-40 for the opener): 5 - 2 + 40.
+  BoardGrid b = test::Ladders();
+  b[2][3] = 1;  // the top of the first column
+  const Position opened = master::FromBoard(b);
+  const master::ChainResult answer = chains.Solve(opened, 100000);
+  ASSERT_TRUE(answer.complete);
+  EXPECT_EQ(answer.value, 43);
 }
 
 }  // namespace

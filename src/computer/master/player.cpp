@@ -229,8 +229,7 @@ class Master {
           line = l;
         }
       }
-      // A short chain given away, to change who must open the first long one (weighed here
-      // only: deeper in the search the estimates are too rough for it to pay).
+      // A short chain given away, to change who must open the first long one.
       for (const Sacrifice& s : Sacrifices(p)) {
         if (out_of_budget_) break;
         const int v =
@@ -347,8 +346,9 @@ class Master {
     return v;
   }
 
-  // The loony endgame at an end of the safe phase, searched from a pool of structures shared
-  // by all the ends that one choice reaches (they share most of their parts).
+  // The loony endgame at an end of the safe phase: the chain search on a small budget (it
+  // solves the ends close to the end of the game), else its structure searched from a pool
+  // shared by all the ends that one choice reaches (they share most of their parts).
   int EndOfSafePhase(const Position& p) {
     const long chain_budget = std::min(kChainLeafBudget, chain_pool_);
     if (chain_budget > 0) {
