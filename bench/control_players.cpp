@@ -1,10 +1,13 @@
 #include "control_players.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "loony_count.h"
 #include "master1/position.h"
 #include "offers.h"
 
@@ -19,6 +22,12 @@ std::size_t Pick(const std::function<double()>& random, std::size_t n) {
 }
 
 BoardPos Slot(int line) { return master1::TheGeometry().slot[line]; }
+
+// The loony counts of every move of this thread: the values depend on the pieces alone.
+LoonyCount& Loony() {
+  thread_local LoonyCount loony;
+  return loony;
+}
 
 // True when, after `p` has its offers taken, a chain of three or more boxes or a loop is
 // left besides the offer being decided on.
@@ -66,51 +75,102 @@ bool ParityWon(const Position& p, bool first_player, int double_crosses) {
 }
 
 // The safe phase searched to its end, both players drawing only safe lines, each end valued
-// by the long chain rule on the chains as they stand; gives up past a budget of positions.
+// by the loony endgame of its chains and loops; gives up past a budget of positions.
 class SafePhaseSearch {
  public:
-  SafePhaseSearch(int double_crosses, long budget) : crosses_(double_crosses), budget_(budget) {}
+  explicit SafePhaseSearch(long budget) : budget_(budget) {}
 
-  // Whether the mover (the player who began when `mover_first`) wins the parity; nullopt
-  // when the budget ran out.
-  std::optional<bool> MoverWins(const Position& p, bool mover_first) {
-    const bool won = Search(p, mover_first);
+  // The net boxes still to come for the player to move in `p`, which has no box on offer;
+  // nullopt when the budget ran out.
+  std::optional<int> Value(const Position& p) {
+    const int v = Search(p);
     if (budget_ < 0) return std::nullopt;
-    return won;
+    return v;
   }
 
  private:
-  bool Search(const Position& p, bool mover_first) {
-    if (--budget_ < 0) return false;
-    const std::uint64_t key = p.hash ^ (mover_first ? 1 : 0);
-    if (const auto it = seen_.find(key); it != seen_.end()) return it->second;
+  int Search(const Position& p) {
+    if (--budget_ < 0) return 0;
+    if (const auto it = seen_.find(p.hash); it != seen_.end()) return it->second;
     const std::vector<int> safe = SafeLinesOf(p);
-    bool won = false;
+    int best = INT_MIN;
     if (safe.empty()) {
-      won = ParityWon(p, mover_first, crosses_);
+      best = Loony().OpenerValue(p);
     } else {
       for (const int l : safe) {
         Position q = p;
         q.Draw(l);
-        if (!Search(q, !mover_first)) {
-          won = true;
-          break;
-        }
-        if (budget_ < 0) return false;
+        best = std::max(best, -Search(q));
+        if (budget_ < 0) return 0;
       }
     }
-    seen_[key] = won;
-    return won;
+    seen_[p.hash] = best;
+    return best;
   }
 
-  int crosses_;
   long budget_;
-  std::unordered_map<std::uint64_t, bool> seen_;
+  std::unordered_map<std::uint64_t, int> seen_;
 };
 
-// The sacrificer's answer to an offer in the safe phase: take, or decline two boxes when
-// only declining keeps the parity; -1 when nothing is on offer.
-int SacrificerTake(const Position& p, bool first, int crosses) {
+// The value, for the player to move, of taking the last two boxes of `o` (four of an opened
+// loop) or of leaving them, the position searched by `value` (net boxes to come for the
+// player to move, nullopt when unknown). Returns the line to draw, or nullopt.
+template <typename Value>
+std::optional<int> TakeOrDecline(const Position& p, const Offer& o, const Value& value) {
+  Position taken = p;
+  TakeAll(taken);
+  Position declined = p;
+  declined.Draw(o.decline);
+  TakeAll(declined);
+  const std::optional<int> after_take = value(taken);
+  const std::optional<int> after_decline = value(declined);
+  if (!after_take || !after_decline) return std::nullopt;
+  // Taken, the boxes are the mover's and it moves again; left, they are the other player's,
+  // who then moves.
+  const int take = o.boxes + *after_take;
+  const int decline = -o.boxes - *after_decline;
+  return decline > take ? o.decline : o.take;
+}
+
+// The chain or loop to open in a position with no safe line and no box on offer: the one
+// whose opening the loony count values best (the smallest of equals), by its first line (a
+// chain of two in its middle).
+int OpenBest(const Position& p, LoonyCount& loony) {
+  const std::vector<master1::Component> cs = master1::Components(p);
+  std::vector<int> chains;
+  std::vector<int> loops;
+  std::vector<const master1::Component*> chain_of;
+  std::vector<const master1::Component*> loop_of;
+  for (const master1::Component& c : cs) {
+    if (c.boxes == 0 || c.lines.empty()) continue;
+    (c.loop ? loops : chains).push_back(c.boxes);
+    (c.loop ? loop_of : chain_of).push_back(&c);
+  }
+  const master1::Component* best = nullptr;
+  int best_value = INT_MIN;
+  int best_size = INT_MAX;
+  for (int kind = 0; kind < 2; ++kind) {
+    const bool loop = kind == 1;
+    const std::size_t n = loop ? loops.size() : chains.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const int v = loony.OpeningValue(chains, loops, i, loop);
+      // Of equal values the smallest piece, a loop counted one larger: it gives the least
+      // away to a player who errs.
+      const int size = loop ? loops[i] + 1 : chains[i];
+      if (v > best_value || (v == best_value && size < best_size)) {
+        best_value = v;
+        best_size = size;
+        best = loop ? loop_of[i] : chain_of[i];
+      }
+    }
+  }
+  if (best == nullptr) return OpenSmallest(p);
+  if (!best->loop && best->boxes == 2 && best->lines.size() >= 3) return best->lines[1];
+  return best->lines.front();
+}
+
+// The sacrificer's answer to what is on offer: a line to draw, or -1 when nothing is.
+int SacrificerTake(const Position& p, int safe_left) {
   const std::vector<Offer> offers = OffersOf(p);
   if (offers.empty()) return -1;
   for (const Offer& o : offers) {
@@ -118,16 +178,54 @@ int SacrificerTake(const Position& p, bool first, int crosses) {
   }
   if (offers.size() > 1) return offers.front().take;
   const Offer& last = offers.front();
-  Position taken = p;
-  TakeAll(taken);
-  if (SafeLinesOf(taken).empty()) return GreedyTake(p);
-  if (ParityWon(taken, first, crosses)) return last.take;
-  Position declined = p;
-  declined.Draw(last.decline);
-  // The other player takes the boxes left with one line closing two (a double-cross).
-  TakeAll(declined);
-  const int crosses_after = crosses + (last.both_open ? 2 : 1);
-  return ParityWon(declined, first, crosses_after) ? last.decline : last.take;
+  Position after = p;
+  TakeAll(after);
+  if (SafeLinesOf(after).empty()) {
+    const auto value = [&](const Position& q) -> std::optional<int> {
+      // Nothing safe is left: the player to move opens the next piece.
+      return SafeLinesOf(q).empty() ? std::optional<int>(Loony().OpenerValue(q)) : std::nullopt;
+    };
+    return TakeOrDecline(p, last, value).value_or(GreedyTake(p));
+  }
+  if (safe_left > kSearchSafeLines) return last.take;
+  SafePhaseSearch search(kSearchBudget);
+  const auto value = [&](const Position& q) { return search.Value(q); };
+  return TakeOrDecline(p, last, value).value_or(last.take);
+}
+
+// Near the end of the safe phase: the safe line or the gift of one or two boxes that the
+// search values best (a safe line where they are equal, the first of equal gifts in scan
+// order); nullopt when the search ran out of budget.
+std::optional<int> SearchedMove(const Position& p, const std::function<double()>& random) {
+  SafePhaseSearch search(kSearchBudget);
+  std::vector<int> best_lines;
+  int best = INT_MIN;
+  for (const int l : SafeLinesOf(p)) {
+    Position q = p;
+    q.Draw(l);
+    const std::optional<int> other = search.Value(q);
+    if (!other) return std::nullopt;
+    if (-*other > best) {
+      best = -*other;
+      best_lines.clear();
+    }
+    if (-*other == best) best_lines.push_back(l);
+  }
+  for (int l = 0; l < kLineSlots; ++l) {
+    if (p.drawn[l] != 0 || p.Safe(l)) continue;
+    Position q = p;
+    q.Draw(l);
+    const int given = TakeAll(q);
+    if (given > 2) continue;
+    // The other player takes the gift and moves.
+    const std::optional<int> other = search.Value(q);
+    if (!other) return std::nullopt;
+    if (-given - *other > best) {
+      best = -given - *other;
+      best_lines = {l};
+    }
+  }
+  return best_lines[Pick(random, best_lines.size())];
 }
 
 // The cheapest gift of one or two boxes after which, the other player having taken it,
@@ -141,36 +239,12 @@ int CheapestGift(const Position& p, const Good& good) {
     Position q = p;
     q.Draw(l);
     const int given = TakeAll(q);
-    if (given >= best_given) continue;
-    if (good(q)) {
+    if (given < best_given && good(q)) {
       best = l;
       best_given = given;
     }
   }
   return best;
-}
-
-// Near the end of the safe phase: a safe line that wins the parity against every answer,
-// else the cheapest gift after which the other player cannot win it; nullopt when the
-// search ran out of budget, or neither exists and a random safe line is as good as any.
-std::optional<int> SearchedMove(const Position& p, const std::function<double()>& random,
-                                bool first, int crosses) {
-  SafePhaseSearch search(crosses, kSearchBudget);
-  std::vector<int> good;
-  for (const int l : SafeLinesOf(p)) {
-    Position q = p;
-    q.Draw(l);
-    const std::optional<bool> other_wins = search.MoverWins(q, !first);
-    if (!other_wins) return std::nullopt;
-    if (!*other_wins) good.push_back(l);
-  }
-  if (!good.empty()) return good[Pick(random, good.size())];
-  const int gift = CheapestGift(p, [&](const Position& q) {
-    const std::optional<bool> other_wins = search.MoverWins(q, !first);
-    return other_wins && !*other_wins;
-  });
-  if (gift >= 0) return gift;
-  return std::nullopt;
 }
 
 }  // namespace
@@ -186,14 +260,14 @@ BoardPos GreedyMove(const BoardGrid& board, const std::function<double()>& rando
 BoardPos SacrificeMove(const BoardGrid& board, const std::function<double()>& random,
                        bool first_player, int double_crosses) {
   const Position p = master1::FromBoard(board);
-  if (const int l = SacrificerTake(p, first_player, double_crosses); l >= 0) return Slot(l);
   const std::vector<int> safe = SafeLinesOf(p);
-  if (safe.empty()) return Slot(OpenSmallest(p));
-  if (static_cast<int>(safe.size()) <= kSearchSafeLines) {
-    if (const std::optional<int> l = SearchedMove(p, random, first_player, double_crosses)) {
-      return Slot(*l);
-    }
+  const int safe_left = static_cast<int>(safe.size());
+  if (const int l = SacrificerTake(p, safe_left); l >= 0) return Slot(l);
+  if (safe.empty()) return Slot(OpenBest(p, Loony()));
+  if (safe_left <= kSearchSafeLines) {
+    if (const std::optional<int> l = SearchedMove(p, random)) return Slot(*l);
   }
+  // Further from the end: the long chain rule on the chains the safe lines leave in scan order.
   std::vector<int> good;
   for (const int l : safe) {
     Position q = p;
@@ -201,7 +275,7 @@ BoardPos SacrificeMove(const BoardGrid& board, const std::function<double()>& ra
     if (ParityWon(q, first_player, double_crosses)) good.push_back(l);
   }
   if (!good.empty()) return Slot(good[Pick(random, good.size())]);
-  if (static_cast<int>(safe.size()) < kSacrificeSafeLines) {
+  if (safe_left < kSacrificeSafeLines) {
     if (const int l = CheapestGift(
             p, [&](const Position& q) { return ParityWon(q, first_player, double_crosses); });
         l >= 0) {

@@ -14,21 +14,24 @@ namespace stip::bench {
 // remains.
 BoardPos GreedyMove(const BoardGrid& board, const std::function<double()>& random);
 
-// Sacrificing: plays for the long chain parity of a field of 112 dots, where the player who
-// began wants the long chains and the double-crosses so far to add up to an even number, the
-// other player to an odd one. Once fewer than kSacrificeSafeLines safe lines remain and no
-// safe line gives it the parity, it gives away one or two boxes where that does; offered two
-// boxes in the safe phase it declines them (leaving them by double-dealing) when taking them
-// loses the parity and declining wins it. Otherwise it plays as GreedyMove. `first_player`
+// Sacrificing: plays for control of the long chains. Near the end of the safe phase (from
+// kSearchSafeLines safe lines down) it searches the safe lines to the end of the phase, each
+// end valued by the loony endgame of its chains (bench/loony_count.h), and gives away one or
+// two boxes where that is worth more than any safe line; offered the last two boxes of a
+// chain it takes or declines them (leaving them by double-dealing) as the same count says.
+// Further from the end it steers by the long chain rule for 112 dots (the player who began
+// wants the long chains and the double-crosses so far to add up to an even number), giving
+// boxes away once fewer than kSacrificeSafeLines safe lines remain and no safe line gives it
+// the parity. In the loony endgame it opens the piece the count values best. `first_player`
 // tells whether the mover began the game; `double_crosses` counts the lines so far that
 // closed two boxes at once.
 BoardPos SacrificeMove(const BoardGrid& board, const std::function<double()>& random,
                        bool first_player, int double_crosses);
 
 inline constexpr int kSacrificeSafeLines = 30;
-// From this many safe lines down, the safe phase is searched to its end instead (within a
-// budget of positions a move).
-inline constexpr int kSearchSafeLines = 14;
-inline constexpr long kSearchBudget = 30000;
+// From this many safe lines down the safe phase is searched to its end instead, within a
+// budget of positions a move (past it, the rule above decides).
+inline constexpr int kSearchSafeLines = 16;
+inline constexpr long kSearchBudget = 20000;
 
 }  // namespace stip::bench

@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "console/virtual/virtual_backend.h"
-#include "model/field.h"
 #include "match/match.h"
+#include "model/field.h"
 #include "model/program.h"
 
 namespace stip::bench {

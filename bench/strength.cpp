@@ -69,7 +69,7 @@ const std::vector<Opponent>& Opponents() {
        [](const BoardGrid& b, const GameContext& c) {
          return stip::bench::GreedyMove(b, c.random);
        }},
-      {"sacrifice", "gives boxes away and declines them to win the long chain parity",
+      {"sacrifice", "gives boxes away and declines them to win control of the long chains",
        [](const BoardGrid& b, const GameContext& c) {
          return stip::bench::SacrificeMove(b, c.random, c.began, c.double_crosses);
        }},

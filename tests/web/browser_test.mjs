@@ -732,6 +732,34 @@ test('after the first visit the page plays off line; a new build is taken on the
     }
   });
 
+test('off line the master still thinks in its worker, from the cached engine', async (t) => {
+  const site = mkdtempSync(join(tmpdir(), 'stippelveld-site-'));
+  cpSync(SITE, site, { recursive: true });
+  const own = await serveFolder(site);
+  try {
+    const page = await t.open(undefined, { url: own.url, failedRequestsAllowed: true });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const kept = await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      return (await cache.keys()).map((r) => new URL(r.url).pathname);
+    });
+    for (const file of ['/think.js', '/think-worker.js', '/stippelveld-engine.js',
+      '/stippelveld-engine.wasm']) {
+      assert(kept.includes(file), `${file} in the cache: ${kept}`);
+    }
+    await own.close();
+    await page.reload();
+    await waitForMenu(page);
+    await page.click('#master');
+    await startMasterMatch(page);
+    await waitFor(page, () => page.evaluate(() => stippelveldThink.jobs().length >= 3),
+      'three master moves searched in the worker');
+  } finally {
+    await own.close();
+    rmSync(site, { recursive: true, force: true });
+  }
+});
+
 test('the live region says the line drawn, the boxes and the scores, and the turn', async (t) => {
   const page = await t.open();
   await press(page, '1');
