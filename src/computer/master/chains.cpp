@@ -8,7 +8,7 @@ namespace stip::master {
 namespace {
 
 constexpr int kInfinity = 1000;
-constexpr long kBlinkEvery = 4096;
+constexpr long kBlinkEvery = 1024;
 
 enum Bound : std::uint8_t { kEmpty = 0, kExact = 1, kLower = 2, kUpper = 3 };
 

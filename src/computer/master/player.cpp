@@ -255,7 +255,7 @@ class Master {
   // `parent_safe`: the safe lines of the position before the last line; the safe lines now
   // are among them, since a drawn line makes no line safe.
   int Safe(Position& p, const std::vector<int>& parent_safe, int depth, int alpha, int beta) {
-    if (++nodes_ % 4096 == 0 && blink_) blink_();
+    if (++nodes_ % 256 == 0 && blink_) blink_();
     if (nodes_ > budget_) out_of_budget_ = true;
     if (out_of_budget_) return 0;
     SafeEntry& e = safe_table_[p.hash & (safe_table_.size() - 1)];
