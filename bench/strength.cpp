@@ -3,7 +3,10 @@
 // with a 95% interval, the mean margin and its move times; with --check-endgame every master
 // move in a position with 22 or fewer undrawn lines is checked against an exhaustive search
 // written apart from it. --player measures another player of the table instead (master1,
-// the frozen baseline, say).
+// the frozen baseline, say). With --check-chains the master's chain search is checked against
+// the same exhaustive search in every position of the games with 22 or fewer undrawn lines
+// and few safe lines, and its reach is shown: where each game's first loony position came,
+// and whether the chain search solved it within the master's budget.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -20,6 +23,8 @@
 
 #include "baselines.h"
 #include "computer/computer.h"
+#include "computer/master/chains.h"
+#include "computer/master/position.h"
 #include "control_players.h"
 #include "exhaustive.h"
 #include "master1/player.h"
@@ -90,7 +95,7 @@ const Opponent* FindOpponent(std::string_view name) {
 std::string Usage() {
   std::string u =
       "usage: stippelveld-strength [--games N] [--opponent NAME] [--player NAME] [--seed S]\n"
-      "                            [--jobs J] [--check-endgame]\n"
+      "                            [--jobs J] [--check-endgame] [--check-chains]\n"
       "\n"
       "Plays N games (default 400) of the master level against the opponent, who begins\n"
       "every other game, and prints the master's wins with a 95% (Wilson) interval, the mean\n"
@@ -110,8 +115,12 @@ std::string Usage() {
        "  --jobs J         games played at once, 1 to 64 (default 1)\n"
        "  --check-endgame  check every master move with 22 or fewer lines left against an\n"
        "                   exhaustive search; prints the positions checked and the worst loss\n"
-       "Exit status: 0 done, 1 a move was no empty line or an endgame move lost boxes,\n"
-       "2 bad arguments.\n";
+       "  --check-chains   check the chain search's value of every position with 22 or fewer\n"
+       "                   lines left and at most 3 safe ones against an exhaustive search, and\n"
+       "                   show its reach: the undrawn lines of each game's first position\n"
+       "                   without safe line or box to take, and how many it solved\n"
+       "Exit status: 0 done, 1 a move was no empty line, an endgame move lost boxes or a\n"
+       "chain value was wrong, 2 bad arguments.\n";
   return u;
 }
 
@@ -122,6 +131,7 @@ struct Options {
   std::uint64_t seed = 1;
   int jobs = 1;
   bool check = false;
+  bool check_chains = false;
 };
 
 using stip::bench::ParseNumber;
@@ -135,6 +145,10 @@ bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
     }
     if (arg == "--check-endgame") {
       o.check = true;
+      continue;
+    }
+    if (arg == "--check-chains") {
+      o.check_chains = true;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -166,7 +180,27 @@ struct GameResult {
   long checked = 0;             // endgame positions checked
   long exact = 0;
   int worst_loss = 0;
+  long chains_checked = 0;  // positions whose chain value was checked
+  long chains_exact = 0;
+  int loony_lines = -1;  // undrawn lines of the first position without safe line or capture
+  bool loony_solved = false;
 };
+
+// The chain search's value of `board` for the mover against the exhaustive search's.
+void CheckChains(const BoardGrid& board, GameResult& g) {
+  using stip::master::ChainSearch;
+  const stip::master::Position p = stip::master::FromBoard(board);
+  if (g.loony_lines < 0 && ChainSearch::SafeCount(p) == 0 && p.three_sided == 0) {
+    ChainSearch search(18);
+    g.loony_lines = p.undrawn;
+    g.loony_solved = search.Solve(p, stip::master::kRootChainBudget).complete;
+  }
+  if (p.undrawn > 22 || ChainSearch::SafeCount(p) > 3) return;
+  ChainSearch search(18);
+  const stip::master::ChainResult r = search.Solve(p, 50000000);
+  ++g.chains_checked;
+  if (r.complete && r.value == stip::bench::ExhaustiveValue(board)) ++g.chains_exact;
+}
 
 int Undrawn(const BoardGrid& b) { return stip::kLineSlots - stip::CountDrawnLines(b); }
 
@@ -215,6 +249,7 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
       if (chosen == best) ++g.exact;
       g.worst_loss = std::max(g.worst_loss, best - chosen);
     }
+    if (o.check_chains) CheckChains(board, g);
     const int closed = Place(board, m);
     score[mover] += closed;
     if (closed == 2) {
@@ -274,7 +309,9 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  long wins = 0, bad = 0, checked = 0, exact = 0;
+  long wins = 0, bad = 0, checked = 0, exact = 0, chains_checked = 0, chains_exact = 0;
+  long loony_games = 0, loony_solved = 0;
+  std::vector<double> loony_lines;
   long wins_first = 0, games_first = 0;
   int worst = 0;
   double margin = 0;
@@ -295,6 +332,13 @@ int main(int argc, char** argv) {
     checked += g.checked;
     exact += g.exact;
     worst = std::max(worst, g.worst_loss);
+    chains_checked += g.chains_checked;
+    chains_exact += g.chains_exact;
+    if (g.loony_lines >= 0) {
+      ++loony_games;
+      loony_solved += g.loony_solved ? 1 : 0;
+      loony_lines.push_back(g.loony_lines);
+    }
     times.insert(times.end(), g.move_ms.begin(), g.move_ms.end());
   }
   const double n = static_cast<double>(o.games - bad);
@@ -319,6 +363,19 @@ int main(int argc, char** argv) {
     std::printf("endgame: %ld positions with 22 or fewer lines checked, %ld exact, worst loss %d\n",
                 checked, exact, worst);
   }
+  if (o.check_chains) {
+    std::printf(
+        "chains: %ld positions with 22 or fewer lines and at most 3 safe checked, %ld exact\n",
+        chains_checked, chains_exact);
+    std::printf(
+        "chains: first loony position in %ld games, at %.0f undrawn lines (median; "
+        "least %.0f, most %.0f), solved within the master's budget in %ld\n",
+        loony_games, Percentile(loony_lines, 0.5), Percentile(loony_lines, 0.0),
+        Percentile(loony_lines, 1.0), loony_solved);
+  }
   if (bad > 0) std::printf("%ld games ended on a move that was no empty line\n", bad);
-  return bad > 0 || (o.check && exact != checked) ? 1 : 0;
+  return bad > 0 || (o.check && exact != checked) ||
+                 (o.check_chains && chains_exact != chains_checked)
+             ? 1
+             : 0;
 }

@@ -8,7 +8,7 @@
 #include <random>
 #include <utility>
 
-#include "computer/master_player.h"
+#include "computer/master/player.h"
 
 namespace stip {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "computer/computer.h"
 #include "computer/fixtures.h"
-#include "computer/master_loony.h"
-#include "computer/master_position.h"
-#include "computer/master_solver.h"
+#include "computer/master/loony.h"
+#include "computer/master/position.h"
+#include "computer/master/solver.h"
 
 namespace stip {
 namespace {

@@ -1,9 +1,8 @@
-#include "computer/master_position.h"
+#include "computer/master/position.h"
 
 #include <algorithm>
 
 namespace stip::master {
-namespace {
 
 Geometry MakeGeometry() {
   Geometry g{};
@@ -40,17 +39,14 @@ Geometry MakeGeometry() {
   return g;
 }
 
+namespace {
+
 // The other box of `line` seen from `box`.
 int Across(const Geometry& g, int line, int box) {
   return g.boxes_of[line][0] == box ? g.boxes_of[line][1] : g.boxes_of[line][0];
 }
 
 }  // namespace
-
-const Geometry& TheGeometry() {
-  static const Geometry g = MakeGeometry();
-  return g;
-}
 
 int Position::Draw(int line) {
   const Geometry& g = TheGeometry();
@@ -59,7 +55,13 @@ int Position::Draw(int line) {
   --undrawn;
   int closed = 0;
   for (const int b : g.boxes_of[line]) {
-    if (b != kNoBox && ++sides[b] == 4) ++closed;
+    if (b == kNoBox) continue;
+    const int n = ++sides[b];
+    if (n == 3) ++three_sided;
+    if (n == 4) {
+      --three_sided;
+      ++closed;
+    }
   }
   return closed;
 }
@@ -70,7 +72,10 @@ void Position::Undraw(int line) {
   hash ^= g.key[line];
   ++undrawn;
   for (const int b : g.boxes_of[line]) {
-    if (b != kNoBox) --sides[b];
+    if (b == kNoBox) continue;
+    const int n = sides[b]--;
+    if (n == 4) ++three_sided;
+    if (n == 3) --three_sided;
   }
 }
 

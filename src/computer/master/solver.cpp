@@ -1,4 +1,4 @@
-#include "computer/master_solver.h"
+#include "computer/master/solver.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "computer/master_position.h"
+#include "computer/master/position.h"
 
 namespace stip::master {
 

@@ -20,7 +20,13 @@ struct Geometry {
   std::array<BoardPos, kLineSlots> slot{};
   std::array<std::uint64_t, kLineSlots> key{};  // hash key of each line
 };
-const Geometry& TheGeometry();
+// Builds the geometry; TheGeometry keeps the one copy (inline: the searches ask for it at
+// every line they draw).
+Geometry MakeGeometry();
+inline const Geometry& TheGeometry() {
+  static const Geometry g = MakeGeometry();
+  return g;
+}
 
 // A position: which lines are drawn, the drawn sides of every box, and the hash of the drawn
 // lines (equal sets of drawn lines hash equal).
@@ -29,6 +35,7 @@ struct Position {
   std::array<std::uint8_t, kBoxes> sides{};
   std::uint64_t hash = 0;
   int undrawn = kLineSlots;
+  int three_sided = 0;  // boxes with exactly three sides drawn: boxes to take
 
   // Draws the undrawn line `line`; returns the boxes it closes (0, 1 or 2).
   int Draw(int line);

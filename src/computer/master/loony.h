@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "computer/master_position.h"
+#include "computer/master/position.h"
 
 namespace stip::master {
 
@@ -81,6 +81,9 @@ class LoonyValues {
   // The net boxes for the player who must open one of `pieces`, with both sides playing the
   // endgame of separate chains and loops perfectly.
   int Value(std::vector<Piece> pieces);
+  // The same, every order of opening tried however many the pieces (fast where many are
+  // alike: the pieces left are remembered by their sizes).
+  int ExactValue(std::vector<Piece> pieces);
   // What opening `pieces[i]` gives the opener: the other player's best answer assumed.
   int OpeningValue(const std::vector<Piece>& pieces, std::size_t i);
   // The pieces of a position with no line left that is safe and no box to take.

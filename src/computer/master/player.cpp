@@ -1,4 +1,4 @@
-#include "computer/master_player.h"
+#include "computer/master/player.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "computer/master_loony.h"
-#include "computer/master_solver.h"
+#include "computer/master/chains.h"
+#include "computer/master/loony.h"
+#include "computer/master/solver.h"
 
 namespace stip::master {
 namespace {
@@ -20,15 +21,24 @@ constexpr int kAlwaysExact = 22;
 constexpr int kTryExact = 44;
 constexpr long kExactBudget = 150000;
 constexpr long kAlwaysExactBudget = 50000000;  // far beyond any position of 22 lines
-// With more safe lines than this, one of them is taken at random: the fight for control
-// starts later.
+// With more safe lines than this, each is valued by kWidePlayouts playouts of the safe
+// phase instead of the search.
 constexpr int kWideSafePhase = 40;
-constexpr long kSafeBudget = 20000;     // positions of the safe-phase search
+constexpr int kWidePlayouts = 4;
+constexpr long kSafeBudget = 40000;     // positions of the safe-phase search
 constexpr int kTableBits = 16;          // 2^16 entries of the endgame search's table
 constexpr long kOpeningBudget = 20000;  // structures searched for each chain to open
 constexpr int kOpeningSlack = 4;        // boxes an opening may cost for being smaller
 constexpr long kLeafBudget = 20000;     // structures searched at an end of the safe phase
 constexpr long kLeafPool = 100000;      // the same at all ends that one choice reaches
+// With this many safe lines or fewer, the chain search looks for the best line, whole chains
+// and loops as single moves, up to kRootChainBudget positions.
+constexpr int kChainSafe = 3;
+constexpr int kChainTableBits = 18;
+// The chain search at an end of the safe phase, and at all ends that one choice reaches:
+// small, since most ends searched are far from the end of the game.
+constexpr long kChainLeafBudget = 3000;
+constexpr long kChainLeafPool = 60000;
 
 struct SafeEntry {
   std::uint64_t key = 0;
@@ -45,9 +55,15 @@ class Master {
         blink_(blink),
         solver_(kTableBits, blink),
         loony_(blink),
+        chains_(kChainTableBits, blink),
         safe_table_(1u << 14) {}
 
   int ChooseLine(const Position& p) {
+    if (p.undrawn > kAlwaysExact && ChainSearch::SafeCount(p) <= kChainSafe) {
+      const ChainResult r = chains_.Solve(p, kRootChainBudget);
+      if (r.complete && r.line >= 0) return r.line;
+      chains_failed_ = true;  // the searches below do not try again on a large budget
+    }
     if (p.undrawn <= kTryExact) {
       const SolveResult r =
           solver_.Solve(p, p.undrawn <= kAlwaysExact ? kAlwaysExactBudget : kExactBudget);
@@ -56,7 +72,9 @@ class Master {
     if (HasCapture(p)) return CaptureLine(p);
     std::vector<int> safe = SafeLines(p);
     if (!safe.empty()) {
-      if (static_cast<int>(safe.size()) > kWideSafePhase) return safe[Pick(safe.size())];
+      if (static_cast<int>(safe.size()) > kWideSafePhase) {
+        return WideSafeLine(p, safe);
+      }
       return SafeSearchLine(p, safe);
     }
     return OpeningLine(p);
@@ -113,6 +131,11 @@ class Master {
 
   // The value for the player to move of a position with no box to take.
   int Value(const Position& p) {
+    if (ChainSearch::SafeCount(p) <= kChainSafe) {
+      const ChainResult r =
+          chains_.Solve(p, chains_failed_ ? kChainLeafBudget : kRootChainBudget / 4);
+      if (r.complete) return r.value;
+    }
     if (p.undrawn <= kTryExact) {
       const SolveResult r = solver_.Solve(p, kExactBudget / 2);
       if (r.complete) return r.value;
@@ -206,8 +229,7 @@ class Master {
           line = l;
         }
       }
-      // A short chain given away, to change who must open the first long one (weighed here
-      // only: deeper in the search the estimates are too rough for it to pay).
+      // A short chain given away, to change who must open the first long one.
       for (const Sacrifice& s : Sacrifices(p)) {
         if (out_of_budget_) break;
         const int v =
@@ -233,7 +255,7 @@ class Master {
   // `parent_safe`: the safe lines of the position before the last line; the safe lines now
   // are among them, since a drawn line makes no line safe.
   int Safe(Position& p, const std::vector<int>& parent_safe, int depth, int alpha, int beta) {
-    if (++nodes_ % 4096 == 0 && blink_) blink_();
+    if (++nodes_ % 256 == 0 && blink_) blink_();
     if (nodes_ > budget_) out_of_budget_ = true;
     if (out_of_budget_) return 0;
     SafeEntry& e = safe_table_[p.hash & (safe_table_.size() - 1)];
@@ -269,6 +291,17 @@ class Master {
       best = std::max(best, v);
       alpha = std::max(alpha, v);
       if (alpha >= beta) break;
+    }
+    // A short chain given away: the other player, having taken it, must move next.
+    if (alpha < beta) {
+      for (const Sacrifice& s : Sacrifices(p)) {
+        const int v =
+            -s.boxes - SacrificedValue(p, s, moves, depth - 1, -beta - s.boxes, -alpha - s.boxes);
+        if (out_of_budget_) return 0;
+        best = std::max(best, v);
+        alpha = std::max(alpha, v);
+        if (alpha >= beta) break;
+      }
     }
     SafeEntry& slot = safe_table_[p.hash & (safe_table_.size() - 1)];
     Store(slot, p.hash, depth, best, best <= alpha0 ? 3 : best >= beta ? 2 : 1);
@@ -313,9 +346,16 @@ class Master {
     return v;
   }
 
-  // The loony endgame at an end of the safe phase, searched from a pool of structures shared
-  // by all the ends that one choice reaches (they share most of their parts).
+  // The loony endgame at an end of the safe phase: the chain search on a small budget (it
+  // solves the ends close to the end of the game), else its structure searched from a pool
+  // shared by all the ends that one choice reaches (they share most of their parts).
   int EndOfSafePhase(const Position& p) {
+    const long chain_budget = std::min(kChainLeafBudget, chain_pool_);
+    if (chain_budget > 0) {
+      const ChainResult r = chains_.Solve(p, chain_budget);
+      chain_pool_ -= r.nodes;
+      if (r.complete) return r.value;
+    }
     const long budget = std::min(kLeafBudget, leaf_pool_);
     if (budget > 0) {
       const std::optional<int> v =
@@ -332,6 +372,45 @@ class Master {
     e.value = static_cast<std::int16_t>(value);
     e.bound = static_cast<std::uint8_t>(bound);
     return value;
+  }
+
+  // Far from the end of the safe phase: each safe line valued by the safe phases that follow
+  // it played out in kWidePlayouts orders (drawn from the position and one random number,
+  // so that the same number plays the same line), each end valued by its chains and loops;
+  // of the best, one at random.
+  int WideSafeLine(const Position& p, const std::vector<int>& safe) {
+    std::vector<int> best;
+    long best_sum = -1000000;
+    const auto salt = static_cast<std::uint64_t>(static_cast<double>(Pick(1u << 30)) * 4096.0);
+    for (const int l : safe) {
+      Position after = p;
+      after.Draw(l);
+      std::vector<int> rest;
+      for (const int m : safe) {
+        if (after.drawn[m] == 0 && after.Safe(m)) rest.push_back(m);
+      }
+      long sum = 0;
+      for (int k = 0; k < kWidePlayouts; ++k)
+        sum -= PlayOut(after, Shuffled(rest, after.hash ^ salt, k));
+      if (sum > best_sum) {
+        best_sum = sum;
+        best.clear();
+      }
+      if (sum == best_sum) best.push_back(l);
+    }
+    return best[Pick(best.size())];
+  }
+
+  // `order` shuffled by a generator seeded from `hash` and `k`: the same in every run.
+  static std::vector<int> Shuffled(std::vector<int> order, std::uint64_t hash, int k) {
+    std::uint64_t x = hash ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(k + 1));
+    for (std::size_t i = order.size(); i > 1; --i) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      std::swap(order[i - 1], order[x % i]);
+    }
+    return order;
   }
 
   // The rest of the safe phase played out in scan order, then the loony endgame's value,
@@ -413,12 +492,15 @@ class Master {
   const std::function<void()>& blink_;
   Solver solver_;
   LoonyValues loony_;
+  ChainSearch chains_;
   std::vector<SafeEntry> safe_table_;
   long nodes_ = 0;
   long budget_ = 0;
   bool out_of_budget_ = false;
   bool hit_horizon_ = false;
   long leaf_pool_ = kLeafPool;
+  long chain_pool_ = kChainLeafPool;
+  bool chains_failed_ = false;
 };
 
 }  // namespace

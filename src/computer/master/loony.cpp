@@ -1,4 +1,4 @@
-#include "computer/master_loony.h"
+#include "computer/master/loony.h"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +45,11 @@ int LoonyValues::Value(std::vector<Piece> pieces) {
   std::sort(pieces.begin(), pieces.end(), Before);
   if (pieces.size() <= kExactPieces) return Solve(pieces);
   return OrderedValue(pieces);
+}
+
+int LoonyValues::ExactValue(std::vector<Piece> pieces) {
+  std::sort(pieces.begin(), pieces.end(), Before);
+  return Solve(pieces);
 }
 
 int LoonyValues::OrderedValue(std::vector<Piece> pieces) {

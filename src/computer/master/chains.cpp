@@ -1,0 +1,336 @@
+#include "computer/master/chains.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace stip::master {
+namespace {
+
+constexpr int kInfinity = 1000;
+constexpr long kBlinkEvery = 1024;
+
+enum Bound : std::uint8_t { kEmpty = 0, kExact = 1, kLower = 2, kUpper = 3 };
+
+int Across(int line, int box) {
+  const auto& b = TheGeometry().boxes_of[line];
+  return b[0] == box ? b[1] : b[0];
+}
+
+int OpenLineOf(const Position& p, int box, int not_line) {
+  for (const int l : TheGeometry().lines_of[box]) {
+    if (p.drawn[l] == 0 && l != not_line) return l;
+  }
+  return -1;
+}
+
+// A chain or loop of boxes with two sides drawn, in a position with no box to take.
+struct Chain {
+  bool loop = false;
+  int boxes = 0;
+  int a = -1;  // the junction box at each end, -1 for the field's edge
+  int b = -1;
+  int line = -1;  // a line to open it by: for a chain of two, the line between its boxes
+  int start = -1;
+};
+
+// Follows the boxes with two sides from `box` out through `line`; returns the box where
+// they end (-1 for the field's edge, `box` itself for a loop), counting the boxes passed
+// into `boxes` and giving each line crossed to `visit`.
+template <typename Visit>
+int Walk(const Position& p, int box, int line, int& boxes, std::uint8_t* seen, const Visit& visit) {
+  const int start = box;
+  while (true) {
+    visit(line);
+    const int next = Across(line, box);
+    if (next == start) return start;
+    if (next == kNoBox) return -1;
+    if (p.sides[next] != 2) return next;
+    seen[next] = 1;
+    ++boxes;
+    line = OpenLineOf(p, next, line);
+    box = next;
+  }
+}
+
+// The chains and loops of `p`; returns how many were written to `out`.
+int ChainsOf(const Position& p, Chain* out) {
+  std::array<std::uint8_t, kBoxes> seen{};
+  int n = 0;
+  const auto none = [](int) {};
+  for (int box = 0; box < kBoxes; ++box) {
+    if (p.sides[box] != 2 || seen[box] != 0) continue;
+    seen[box] = 1;
+    const int l1 = OpenLineOf(p, box, -1);
+    const int l2 = OpenLineOf(p, box, l1);
+    Chain c;
+    c.boxes = 1;
+    c.start = box;
+    c.line = l1;
+    c.a = Walk(p, box, l1, c.boxes, seen.data(), none);
+    if (c.a == box) {
+      c.loop = true;
+      c.a = -1;
+    } else {
+      c.b = Walk(p, box, l2, c.boxes, seen.data(), none);
+      if (c.boxes == 2) {
+        const int other = Across(l1, box);
+        c.line = other != kNoBox && p.sides[other] == 2 ? l1 : l2;
+      }
+    }
+    out[n++] = c;
+  }
+  return n;
+}
+
+}  // namespace
+
+ChainSearch::ChainSearch(int table_bits, std::function<void()> blink)
+    : table_(std::size_t{1} << table_bits),
+      mask_((std::uint64_t{1} << table_bits) - 1),
+      blink_(std::move(blink)) {}
+
+int ChainSearch::SafeCount(const Position& p) {
+  int n = 0;
+  for (int l = 0; l < kLineSlots; ++l) n += p.drawn[l] == 0 && p.Safe(l) ? 1 : 0;
+  return n;
+}
+
+namespace {
+
+// What taking box `a` (three sides drawn) leads to: its line, and whether taking it is a
+// choice (the last two boxes of a chain, the last four of an opened loop), with the line
+// that leaves them and the box with three sides at their far end (kNoBox: none).
+struct Front {
+  int take = -1;
+  bool choice = false;
+  int decline = -1;
+  int mate = kNoBox;
+};
+
+Front FrontOf(const Position& p, int a) {
+  // Box a leads into the boxes with two sides that follow it (k of them, counted up to 3)
+  // and then to E: the field's edge, a junction, or a box with three sides (the chain was
+  // opened at both ends). Taking a loses nothing unless a and the k boxes are the last two
+  // of a chain (k = 1, E no box with three sides) or the last four of an opened loop (k = 2,
+  // E with three sides); there the choice is to take, or to draw the line past a's neighbour
+  // and leave the two (four) boxes to the other player.
+  Front f;
+  f.take = OpenLineOf(p, a, -1);
+  const int b = Across(f.take, a);
+  if (b == kNoBox || p.sides[b] != 2) return f;
+  int k = 0;
+  int box = b;
+  int from = f.take;
+  int e = kNoBox;
+  while (true) {
+    ++k;
+    const int next_line = OpenLineOf(p, box, from);
+    if (k == 1) f.decline = next_line;
+    e = Across(next_line, box);
+    if (e == kNoBox || p.sides[e] != 2 || k == 3) break;
+    box = e;
+    from = next_line;
+  }
+  const bool e_open = e != kNoBox && p.sides[e] == 3;
+  f.choice = (k == 1 && !e_open) || (k == 2 && e_open);
+  if (f.choice && e_open) f.mate = e;
+  return f;
+}
+
+}  // namespace
+
+int ChainSearch::CaptureMoves(const Position& p, std::uint8_t* out, int hint) const {
+  if (p.three_sided == 0) return 0;
+  if (hint != kNoBox && p.sides[hint] == 3) {
+    const Front f = FrontOf(p, hint);
+    if (!f.choice) {
+      out[0] = static_cast<std::uint8_t>(f.take);
+      return 1;
+    }
+  }
+  std::array<std::uint8_t, kBoxes> mate{};
+  Front first;
+  int decisions = 0;
+  int left = p.three_sided;
+  for (int a = 0; a < kBoxes && left > 0; ++a) {
+    if (p.sides[a] != 3) continue;
+    --left;
+    if (mate[a] != 0) continue;
+    const Front f = FrontOf(p, a);
+    if (!f.choice) {
+      out[0] = static_cast<std::uint8_t>(f.take);
+      return 1;
+    }
+    if (f.mate != kNoBox) mate[f.mate] = 1;
+    if (decisions++ == 0) first = f;
+  }
+  if (decisions == 0) return 0;
+  out[0] = static_cast<std::uint8_t>(first.take);
+  if (decisions > 1) return 1;  // take this one; the last one left is declined if at all
+  out[1] = static_cast<std::uint8_t>(first.decline);
+  return 2;
+}
+
+int ChainSearch::Moves(const Position& p, int first, std::uint8_t* out) const {
+  int n = CaptureMoves(p, out);
+  if (n > 0) {
+    if (n == 2 && first == out[1]) std::swap(out[0], out[1]);
+    return n;
+  }
+  std::array<std::uint8_t, kLineSlots> used{};
+  const auto add = [&](int l) {
+    if (l < 0 || p.drawn[l] != 0 || used[l] != 0) return;
+    used[l] = 1;
+    out[n++] = static_cast<std::uint8_t>(l);
+  };
+  if (first >= 0 && first < kLineSlots) add(first);
+  for (int l = 0; l < kLineSlots; ++l) {
+    if (p.drawn[l] == 0 && p.Safe(l)) add(l);
+  }
+  // A chain is opened the same wherever it is opened (a chain of two in its middle, where
+  // nothing can be declined): all its boxes go, to the other player or, past the last two,
+  // to the opener, and each junction at its ends loses a side. So one line of each chain
+  // and loop, and one of the chains alike: of the same length between the same ends. A
+  // chain with both ends at one junction is the exception: its every line is tried.
+  std::array<Chain, kBoxes> chains;
+  const int n_chains = ChainsOf(p, chains.data());
+  std::stable_sort(chains.begin(), chains.begin() + n_chains,
+                   [](const Chain& x, const Chain& y) { return x.boxes < y.boxes; });
+  std::array<std::uint32_t, kBoxes> kinds;
+  int n_kinds = 0;
+  for (int i = 0; i < n_chains; ++i) {
+    const Chain& c = chains[static_cast<std::size_t>(i)];
+    if (c.a >= 0 && c.a == c.b) {
+      std::array<std::uint8_t, kBoxes> seen{};
+      int boxes = 0;
+      const int l1 = OpenLineOf(p, c.start, -1);
+      Walk(p, c.start, l1, boxes, seen.data(), add);
+      Walk(p, c.start, OpenLineOf(p, c.start, l1), boxes, seen.data(), add);
+      continue;
+    }
+    const auto lo = static_cast<std::uint32_t>(std::min(c.a, c.b) + 1);
+    const auto hi = static_cast<std::uint32_t>(std::max(c.a, c.b) + 1);
+    const std::uint32_t kind =
+        (c.loop ? 1u << 31 : 0u) | lo << 16 | hi << 8 | static_cast<std::uint32_t>(c.boxes);
+    if (std::find(kinds.begin(), kinds.begin() + n_kinds, kind) != kinds.begin() + n_kinds)
+      continue;
+    kinds[static_cast<std::size_t>(n_kinds++)] = kind;
+    add(c.line);
+  }
+  return n;
+}
+
+int ChainSearch::TakeForced(Position& p, std::uint8_t* drawn, int& count) const {
+  int taken = 0;
+  std::array<std::uint8_t, 2> m;
+  int hint = kNoBox;  // the box just given its third side, tried first
+  while (p.undrawn > 0 && CaptureMoves(p, m.data(), hint) == 1) {
+    const auto& boxes = TheGeometry().boxes_of[m[0]];
+    hint = boxes[0] != kNoBox && p.sides[boxes[0]] == 3 ? boxes[1] : boxes[0];
+    taken += p.Draw(m[0]);
+    drawn[count++] = m[0];
+  }
+  return taken;
+}
+
+std::optional<int> ChainSearch::SimpleValue(const Position& p) {
+  for (int b = 0; b < kBoxes; ++b) {
+    if (p.sides[b] != 2 && p.sides[b] != 4) return std::nullopt;
+  }
+  std::array<Chain, kBoxes> chains;
+  const int n = ChainsOf(p, chains.data());
+  std::vector<Piece> pieces;
+  pieces.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    pieces.push_back(
+        {chains[static_cast<std::size_t>(i)].loop, chains[static_cast<std::size_t>(i)].boxes});
+  }
+  return loony_.ExactValue(std::move(pieces));
+}
+
+int ChainSearch::Search(Position& p, int alpha, int beta) {
+  std::array<std::uint8_t, kLineSlots> forced;
+  int n_forced = 0;
+  const int gain = TakeForced(p, forced.data(), n_forced);
+  const int v = gain + Choose(p, alpha - gain, beta - gain);
+  for (int i = n_forced; i-- > 0;) p.Undraw(forced[static_cast<std::size_t>(i)]);
+  return v;
+}
+
+int ChainSearch::Choose(Position& p, int alpha, int beta) {
+  if (p.undrawn == 0) return 0;
+  if (++nodes_ > budget_) {
+    out_of_budget_ = true;
+    return 0;
+  }
+  if (nodes_ % kBlinkEvery == 0 && blink_) blink_();
+  Entry& e = table_[p.hash & mask_];
+  int tt_best = -1;
+  if (e.key == p.hash && e.bound != kEmpty) {
+    tt_best = e.best;
+    if (e.bound == kExact) return e.value;
+    if (e.bound == kLower && e.value >= beta) return e.value;
+    if (e.bound == kUpper && e.value <= alpha) return e.value;
+  }
+  if (const std::optional<int> simple = SimpleValue(p)) return *simple;
+  std::array<std::uint8_t, kLineSlots> moves;
+  const int n = Moves(p, tt_best, moves.data());
+  const int alpha0 = alpha;
+  int best = -kInfinity;
+  int best_line = moves[0];
+  for (int i = 0; i < n; ++i) {
+    const int l = moves[i];
+    const int closed = p.Draw(l);
+    const int v =
+        closed > 0 ? closed + Search(p, alpha - closed, beta - closed) : -Search(p, -beta, -alpha);
+    p.Undraw(l);
+    if (out_of_budget_) return 0;
+    if (v > best) {
+      best = v;
+      best_line = l;
+    }
+    alpha = std::max(alpha, v);
+    if (alpha >= beta) break;
+  }
+  Entry& slot = table_[p.hash & mask_];
+  slot.key = p.hash;
+  slot.value = static_cast<std::int8_t>(best);
+  slot.best = static_cast<std::uint8_t>(best_line);
+  slot.bound = best <= alpha0 ? kUpper : best >= beta ? kLower : kExact;
+  return best;
+}
+
+ChainResult ChainSearch::Solve(const Position& start, long node_budget) {
+  ChainResult r;
+  Position p = start;
+  nodes_ = 0;
+  budget_ = node_budget;
+  out_of_budget_ = false;
+  if (p.undrawn == 0) {
+    r.complete = true;
+    return r;
+  }
+  // The root's own loop keeps its best line, which a table entry could lose to another.
+  std::array<std::uint8_t, kLineSlots> moves;
+  const Entry& e = table_[p.hash & mask_];
+  const int n = Moves(p, e.key == p.hash && e.bound != kEmpty ? e.best : -1, moves.data());
+  int alpha = -kInfinity;
+  for (int i = 0; i < n && !out_of_budget_; ++i) {
+    const int l = moves[i];
+    const int closed = p.Draw(l);
+    const int v = closed > 0 ? closed + Search(p, alpha - closed, kInfinity - closed)
+                             : -Search(p, -kInfinity, -alpha);
+    p.Undraw(l);
+    if (!out_of_budget_ && v > alpha) {
+      alpha = v;
+      r.line = l;
+    }
+  }
+  r.value = alpha;
+  r.nodes = nodes_;
+  r.complete = !out_of_budget_;
+  return r;
+}
+
+}  // namespace stip::master

@@ -1,0 +1,82 @@
+// The master level's chain search: the endgame searched with whole chains and loops as single
+// moves. Where no line (or only a few) is safe, the player to move opens a chain or loop and
+// the other player takes it all or declines its last two boxes (four of a loop); the search
+// is exact, it only leaves out moves that are never better than one it tries:
+// - a chain or loop is opened at one line only (a chain of two in its middle, which leaves
+//   nothing to decline): wherever it is opened, all its boxes go and each junction at its
+//   ends loses a side; of chains alike (the same length between the same ends) only one;
+// - of the boxes to take, one that can be taken without loss is taken at once, and where
+//   only the last two boxes of a chain (four of a loop) remain, the choice is to take them
+//   or to leave them;
+// - chains and loops apart from the rest (no junction, no safe line) are valued by their
+//   sizes alone.
+// The safe lines are moves too, so that positions with a few safe lines left are searched
+// the same way.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "computer/master/loony.h"
+#include "computer/master/position.h"
+
+namespace stip::master {
+
+// The positions the master's chain search may visit for one move.
+inline constexpr long kRootChainBudget = 700000;
+
+struct ChainResult {
+  bool complete = false;  // false: the node budget ran out before the search ended
+  int value = 0;          // boxes still open won by the mover minus those won by the other
+  int line = -1;          // a best line, -1 when none is left
+  long nodes = 0;
+};
+
+class ChainSearch {
+ public:
+  // A table of 2^table_bits entries; `blink` (may be empty) is called every few thousand
+  // positions searched.
+  explicit ChainSearch(int table_bits, std::function<void()> blink = {});
+
+  // The safe lines of `p` (lines that neither close a box nor give one its third side).
+  static int SafeCount(const Position& p);
+
+  // Searches `p` to the end, giving up after `node_budget` positions. Meant for positions
+  // with few safe lines: each safe line is a move of its own.
+  ChainResult Solve(const Position& p, long node_budget);
+
+  // The lines worth trying in `p`, best first after `first` (-1: none): at most kLineSlots.
+  int Moves(const Position& p, int first, std::uint8_t* out) const;
+
+ private:
+  struct Entry {
+    std::uint64_t key = 0;
+    std::int8_t value = 0;
+    std::uint8_t bound = 0;  // 0 empty, 1 exact, 2 lower, 3 upper
+    std::uint8_t best = 255;
+  };
+  // The value of `p` for its mover, the boxes taken without a choice first.
+  int Search(Position& p, int alpha, int beta);
+  // The same once they are taken.
+  int Choose(Position& p, int alpha, int beta);
+  // Moves for a position with a box to take; 0 when there is none. `hint` (kNoBox: none)
+  // is a box to look at first.
+  int CaptureMoves(const Position& p, std::uint8_t* out, int hint = kNoBox) const;
+  // Takes the boxes that are taken without a choice; returns the boxes taken and adds the
+  // lines drawn to `drawn` (`count` of them).
+  int TakeForced(Position& p, std::uint8_t* drawn, int& count) const;
+  // The exact value of a position of chains and loops apart (no junction, no safe line, no
+  // box to take), else nullopt.
+  std::optional<int> SimpleValue(const Position& p);
+
+  LoonyValues loony_;
+  std::vector<Entry> table_;
+  std::uint64_t mask_ = 0;
+  std::function<void()> blink_;
+  long nodes_ = 0;
+  long budget_ = 0;
+  bool out_of_budget_ = false;
+};
+
+}  // namespace stip::master
