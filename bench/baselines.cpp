@@ -18,26 +18,6 @@ std::size_t Pick(const std::function<double()>& random, std::size_t n) {
   return std::min(n - 1, static_cast<std::size_t>(std::max(0.0, x) * static_cast<double>(n)));
 }
 
-int OtherBox(int line, int box) {
-  const auto& b = TheGeometry().boxes_of[line];
-  return b[0] == box ? b[1] : b[0];
-}
-
-int OpenLineOf(const Position& p, int box, int not_line) {
-  for (const int l : TheGeometry().lines_of[box]) {
-    if (p.drawn[l] == 0 && l != not_line) return l;
-  }
-  return -1;
-}
-
-std::vector<int> SafeLines(const Position& p) {
-  std::vector<int> out;
-  for (int l = 0; l < kLineSlots; ++l) {
-    if (p.drawn[l] == 0 && p.Safe(l)) out.push_back(l);
-  }
-  return out;
-}
-
 // A box to take, or the double-dealing line that leaves the last two (four) of a chain
 // (loop) to the other player; -1 when there is nothing to take.
 int CaptureOrDecline(const Position& p) {
@@ -83,7 +63,7 @@ int CaptureOrDecline(const Position& p) {
     for (int b = 0; b < kBoxes; ++b) n += p.sides[b] < 4 ? 1 : 0;
     return n;
   }();
-  if (chains == 1 && SafeLines(p).empty() && boxes_left > 4) return decline;
+  if (chains == 1 && SafeLinesOf(p).empty() && boxes_left > 4) return decline;
   return take;
 }
 
@@ -102,7 +82,7 @@ int LongChainsAtEnd(Position p) {
 BoardPos DoubleDealingMove(const BoardGrid& board, const std::function<double()>& random) {
   const Position p = master1::FromBoard(board);
   if (const int l = CaptureOrDecline(p); l >= 0) return Slot(l);
-  const std::vector<int> safe = SafeLines(p);
+  const std::vector<int> safe = SafeLinesOf(p);
   if (!safe.empty()) return Slot(safe[Pick(random, safe.size())]);
   return Slot(OpenSmallest(p));
 }
@@ -111,7 +91,7 @@ BoardPos LongChainRuleMove(const BoardGrid& board, const std::function<double()>
                            bool first_player) {
   Position p = master1::FromBoard(board);
   if (const int l = CaptureOrDecline(p); l >= 0) return Slot(l);
-  const std::vector<int> safe = SafeLines(p);
+  const std::vector<int> safe = SafeLinesOf(p);
   if (safe.empty()) return Slot(OpenSmallest(p));
   // 112 dots: the first player wants an even number of long chains, the second an odd one.
   std::vector<int> good;

@@ -1,13 +1,12 @@
 #include "offers.h"
 
 namespace stip::bench {
-namespace {
 
 using master1::kNoBox;
 using master1::Position;
 using master1::TheGeometry;
 
-int Across(int line, int box) {
+int OtherBox(int line, int box) {
   const auto& b = TheGeometry().boxes_of[line];
   return b[0] == box ? b[1] : b[0];
 }
@@ -18,8 +17,6 @@ int OpenLineOf(const Position& p, int box, int not_line) {
   }
   return -1;
 }
-
-}  // namespace
 
 std::vector<Offer> OffersOf(const Position& p) {
   std::vector<Offer> out;
@@ -33,7 +30,7 @@ std::vector<Offer> OffersOf(const Position& p) {
     int middle = -1;  // the line after the second box
     // Walks on through boxes with two sides drawn, each closed in turn by the last one's take.
     while (true) {
-      const int next = Across(from, box);
+      const int next = OtherBox(from, box);
       if (next == kNoBox || p.sides[next] < 2) break;
       ++o.boxes;
       if (p.sides[next] == 3) {

@@ -29,6 +29,12 @@ std::vector<int> SafeLinesOf(const master1::Position& p);
 // cannot be declined); any undrawn line when there is none; -1 when every line is drawn.
 int OpenSmallest(const master1::Position& p);
 
+// The box across `line` from `box` (master1::kNoBox outside the field).
+int OtherBox(int line, int box);
+
+// An undrawn line of `box` other than `not_line`, or -1 when there is none.
+int OpenLineOf(const master1::Position& p, int box, int not_line);
+
 // Boxes of `p` not yet closed.
 int OpenBoxes(const master1::Position& p);
 
