@@ -1092,8 +1092,11 @@ test('a tap on the name screen brings up the device keyboard; with it open the q
   assertEqual(await state(), { focus: 'typing', panel: true }, 'the keyboard up');
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
-  await waitFor(page, async () => (await page.evaluate(() => visualViewport.height)) < 500,
-    'the visual viewport to shrink');
+  // The page has seen the smaller viewport once the panel is fitted to it (its resize event
+  // comes with a frame, which a busy machine can hold back past the zoom's undoing).
+  await waitFor(page, async () => (await page.evaluate(() =>
+    parseFloat(document.getElementById('name-panel').style.height))) < 500,
+  'the panel fitted to the shrunken viewport');
   assertEqual(await state(), { focus: 'typing', panel: true }, 'the keyboard still up');
   await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
   await waitFor(page, async () => !(await state()).panel, 'the panel to go with the keyboard');
