@@ -19,15 +19,17 @@ namespace {
 
 double Fraction(std::mt19937_64& gen) { return static_cast<double>(gen() >> 11) * 0x1.0p-53; }
 
-// The lines of a whole game, the master against the advanced level, every number from `seed`.
-std::vector<BoardPos> PlayGame(std::uint64_t seed) {
+// The lines of a game of `first` against the advanced level, every number from `seed`, up to
+// `lines` lines (all of them by default).
+std::vector<BoardPos> PlayGame(std::uint64_t seed, int first = kMasterLevel,
+                               int lines_wanted = kLineSlots) {
   std::mt19937_64 gen(seed);
   const std::function<double()> random = [&] { return Fraction(gen); };
   BoardGrid b{};
   std::vector<BoardPos> lines;
   int mover = 0;
-  while (CountDrawnLines(b) < kLineSlots) {
-    const BoardPos m = ChooseMove(b, mover == 0 ? kMasterLevel : 2, random, {});
+  while (CountDrawnLines(b) < lines_wanted) {
+    const BoardPos m = ChooseMove(b, mover == 0 ? first : 2, random, {});
     const int closed_before = CountClosedBoxes(b);
     b[m.row][m.col] = 1;
     lines.push_back(m);
@@ -37,10 +39,11 @@ std::vector<BoardPos> PlayGame(std::uint64_t seed) {
 }
 
 // Fields from the three stages of a game: the empty field, one in the middle of a game and
-// one after it, and an endgame of chains alone.
+// one after it (from a game of two advanced players, which is quick to play), and an endgame
+// of chains alone.
 std::vector<std::pair<std::string, BoardGrid>> Fields() {
   std::vector<std::pair<std::string, BoardGrid>> out{{"empty", BoardGrid{}}};
-  const std::vector<BoardPos> game = PlayGame(11);
+  const std::vector<BoardPos> game = PlayGame(11, 2);
   for (const std::size_t drawn : {std::size_t{90}, std::size_t{150}}) {
     BoardGrid b{};
     for (std::size_t i = 0; i < drawn; ++i) b[game[i].row][game[i].col] = 1;
@@ -98,7 +101,8 @@ TEST(MasterNumber, NumbersOutOfRangeAreHeldToIt) {
 
 TEST(MasterNumber, GamesRepeatFromTheSameSeed) {
   EXPECT_EQ(PlayGame(5), PlayGame(5));
-  EXPECT_NE(PlayGame(5), PlayGame(6));
+  // Another seed: another game from its first lines on.
+  EXPECT_NE(PlayGame(5, kMasterLevel, 30), PlayGame(6, kMasterLevel, 30));
 }
 
 }  // namespace
