@@ -7,10 +7,8 @@
 namespace stip::master {
 namespace {
 
-constexpr int kInfinity = 1000;
+constexpr int kInfinity = kSearchInfinity;
 constexpr long kBlinkEvery = 1024;
-
-enum Bound : std::uint8_t { kEmpty = 0, kExact = 1, kLower = 2, kUpper = 3 };
 
 int Across(int line, int box) {
   const auto& b = TheGeometry().boxes_of[line];
@@ -311,25 +309,13 @@ ChainResult ChainSearch::Solve(const Position& start, long node_budget) {
     r.complete = true;
     return r;
   }
-  // The root's own loop keeps its best line, which a table entry could lose to another.
   std::array<std::uint8_t, kLineSlots> moves;
   const Entry& e = table_[p.hash & mask_];
   const int n = Moves(p, e.key == p.hash && e.bound != kEmpty ? e.best : -1, moves.data());
-  int alpha = -kInfinity;
-  for (int i = 0; i < n && !out_of_budget_; ++i) {
-    const int l = moves[i];
-    const int closed = p.Draw(l);
-    const int v = closed > 0 ? closed + Search(p, alpha - closed, kInfinity - closed)
-                             : -Search(p, -kInfinity, -alpha);
-    p.Undraw(l);
-    if (!out_of_budget_ && v > alpha) {
-      alpha = v;
-      r.line = l;
-    }
-  }
-  r.value = alpha;
+  SearchRoot(
+      p, moves.data(), n, out_of_budget_,
+      [this](Position& q, int alpha, int beta) { return Search(q, alpha, beta); }, r);
   r.nodes = nodes_;
-  r.complete = !out_of_budget_;
   return r;
 }
 

@@ -20,18 +20,14 @@
 
 #include "computer/master/loony.h"
 #include "computer/master/position.h"
+#include "computer/master/search_root.h"
 
 namespace stip::master {
 
 // The positions the master's chain search may visit for one move.
 inline constexpr long kRootChainBudget = 700000;
 
-struct ChainResult {
-  bool complete = false;  // false: the node budget ran out before the search ended
-  int value = 0;          // boxes still open won by the mover minus those won by the other
-  int line = -1;          // a best line, -1 when none is left
-  long nodes = 0;
-};
+using ChainResult = SearchResult;
 
 class ChainSearch {
  public:

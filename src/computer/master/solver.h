@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "computer/master/position.h"
+#include "computer/master/search_root.h"
 
 namespace stip::master {
 
-struct SolveResult {
-  bool complete = false;  // false: the node budget ran out before the search ended
-  int value = 0;          // boxes still open won by the mover minus those won by the other
-  int line = -1;          // a best line (numbered as in Geometry), -1 when none is left
-  long nodes = 0;
-};
+using SolveResult = SearchResult;
 
 class Solver {
  public:
