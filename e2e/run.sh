@@ -46,5 +46,5 @@ for case_file in "$here"/cases/*.sh; do
   rm -f "$log"
 done
 echo "e2e: ${passed} passed, ${#failed[@]} failed"
-[[ $passed -gt 0 || -z "$filter" ]] || { echo "e2e: no case matches '$filter'" >&2; exit 1; }
+[[ $((passed + ${#failed[@]})) -gt 0 || -z "$filter" ]] || { echo "e2e: no case matches '$filter'" >&2; exit 1; }
 [[ ${#failed[@]} -eq 0 ]]

@@ -1,9 +1,13 @@
 # Ctrl-L paints the whole screen again from the program's buffer: text written to the
 # terminal behind the program's back disappears, at the menu and in a match.
+# The scribbler puts the cursor back where it found it (ESC 7 ... ESC 8), as a status
+# line does: the blinking slot moves the cursor relative to where the program left it,
+# and a cursor moved behind its back would let the blink overwrite the scribble before
+# the test has seen it.
 scribble() {
   local tty
   tty=$(pane_format '#{pane_tty}')
-  printf '\033[10;10HKRABBEL-KRABBEL\033[24;60HKRABBEL\033[2J\033[1;1HKRABBEL' >"$tty"
+  printf '\0337\033[10;10HKRABBEL-KRABBEL\033[24;60HKRABBEL\033[2J\033[1;1HKRABBEL\0338' >"$tty"
   wait_for_text KRABBEL
 }
 
