@@ -49,7 +49,8 @@ for where in menu board board-no-mouse; do
   wait_for_text 'Stopped'
   type_line "kill %1"
   expect_end "SIGNAL=15"
-  type_line "jobs > '$E2E_WORK/jobs'; stty -a > '$E2E_WORK/after'; echo done"
+  # The game has said how it ended; `wait` lets bash reap it before the job table is read.
+  type_line "wait %1 2>/dev/null; jobs > '$E2E_WORK/jobs'; stty -a > '$E2E_WORK/after'; echo done"
   expect_shell_restored
   if grep -E 'Stopped|Running' "$E2E_WORK/jobs"; then
     fail "$where: the job is still there: $(cat "$E2E_WORK/jobs")"
