@@ -8,6 +8,7 @@
 // and few safe lines, and its reach is shown: where each game's first loony position came,
 // and whether the chain search solved it within the master's budget.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "baselines.h"
@@ -96,6 +98,7 @@ std::string Usage() {
   std::string u =
       "usage: stippelveld-strength [--games N] [--opponent NAME] [--player NAME] [--seed S]\n"
       "                            [--jobs J] [--check-endgame] [--check-chains]\n"
+      "                            [--blunders K] [--dump-chain-positions]\n"
       "\n"
       "Plays N games (default 400) of the master level against the opponent, who begins\n"
       "every other game, and prints the master's wins with a 95% (Wilson) interval, the mean\n"
@@ -119,6 +122,13 @@ std::string Usage() {
        "                   lines left and at most 3 safe ones against an exhaustive search, and\n"
        "                   show its reach: the undrawn lines of each game's first position\n"
        "                   without safe line or box to take, and how many it solved\n"
+       "  --blunders K     in each game the master lost, value every master move with at\n"
+       "                   most K safe lines and the position after it by the chain search\n"
+       "                   (4 000 000 positions, its table kept from move to move): per\n"
+       "                   safe lines, the moves solved, those that lost boxes and how many\n"
+       "  --dump-chain-positions  print every position where the master's chain search\n"
+       "                   comes first (more than 22 lines, at most 3 safe, no box to take)\n"
+       "                   as 'position ' and a 0/1 per line slot, for stippelveld-chain-reach\n"
        "Exit status: 0 done, 1 a move was no empty line, an endgame move lost boxes or a\n"
        "chain value was wrong, 2 bad arguments.\n";
   return u;
@@ -132,6 +142,8 @@ struct Options {
   int jobs = 1;
   bool check = false;
   bool check_chains = false;
+  int blunders = -1;  // with --blunders K: safe lines up to which lost games are searched
+  bool dump_positions = false;
 };
 
 using stip::bench::ParseNumber;
@@ -145,6 +157,16 @@ bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
     }
     if (arg == "--check-endgame") {
       o.check = true;
+      continue;
+    }
+    if (arg == "--dump-chain-positions") {
+      o.dump_positions = true;
+      continue;
+    }
+    if (arg == "--blunders") {
+      if (i + 1 >= argc || !ParseNumber(std::string_view(argv[++i]), o.blunders) ||
+          o.blunders < 0 || o.blunders > 40)
+        return false;
       continue;
     }
     if (arg == "--check-chains") {
@@ -184,6 +206,8 @@ struct GameResult {
   long chains_exact = 0;
   int loony_lines = -1;  // undrawn lines of the first position without safe line or capture
   bool loony_solved = false;
+  std::vector<std::pair<BoardGrid, BoardPos>> master_moves;  // for --blunders
+  std::vector<std::array<long, 3>> blunder_rows;  // per safe count: solved, blunders, boxes lost
 };
 
 // The chain search's value of `board` for the mover against the exhaustive search's.
@@ -215,6 +239,46 @@ int Place(BoardGrid& b, BoardPos m) {
   return closed;
 }
 
+// Prints `board` as a line of 0 and 1 (the line slots in order) where the chain search is the
+// master's first choice: more than 22 lines undrawn, at most 3 safe, no box to take.
+void DumpChainPosition(const BoardGrid& board) {
+  const stip::master::Position p = stip::master::FromBoard(board);
+  if (p.undrawn <= 22 || stip::master::ChainSearch::SafeCount(p) > 3 || p.three_sided != 0) return;
+  std::string line = "position ";
+  for (int l = 0; l < stip::kLineSlots; ++l) line += p.drawn[l] != 0 ? '1' : '0';
+  std::puts(line.c_str());
+}
+
+// The master's moves of a lost game with at most o.blunders safe lines, each position and
+// the one after it valued by the chain search on a large budget: where a move lost boxes.
+void FindBlunders(const Options& o, GameResult& g) {
+  using stip::master::ChainSearch;
+  g.blunder_rows.assign(static_cast<std::size_t>(o.blunders + 1), {0, 0, 0});
+  ChainSearch search(22);
+  for (const auto& [board, m] : g.master_moves) {
+    const stip::master::Position p = stip::master::FromBoard(board);
+    const int safe = ChainSearch::SafeCount(p);
+    if (safe > o.blunders || p.undrawn <= 1) continue;
+    const stip::master::ChainResult before = search.Solve(p, 4000000);
+    if (!before.complete) continue;
+    BoardGrid next = board;
+    const int closed = Place(next, m);
+    int after = 0;
+    if (Undrawn(next) > 0) {
+      const stip::master::ChainResult r = search.Solve(stip::master::FromBoard(next), 4000000);
+      if (!r.complete) continue;
+      after = closed > 0 ? r.value : -r.value;
+    }
+    after += closed;
+    auto& row = g.blunder_rows[static_cast<std::size_t>(safe)];
+    ++row[0];
+    if (after < before.value) {
+      ++row[1];
+      row[2] += before.value - after;
+    }
+  }
+}
+
 GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
   GameResult g;
   std::mt19937_64 gen(seed);
@@ -230,6 +294,7 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
   while (Undrawn(board) > 0) {
     BoardPos m;
     if (mover == 0) {
+      if (o.blunders >= 0) g.master_moves.emplace_back(board, BoardPos{});
       const auto start = std::chrono::steady_clock::now();
       m = o.player->move(board, own);
       g.move_ms.push_back(
@@ -242,6 +307,7 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
       g.bad_move = true;
       return g;
     }
+    if (mover == 0 && o.blunders >= 0) g.master_moves.back().second = m;
     if (o.check && mover == 0 && Undrawn(board) <= 22) {
       const int best = stip::bench::ExhaustiveValue(board);
       const int chosen = stip::bench::ExhaustiveLineValue(board, m);
@@ -250,6 +316,7 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
       g.worst_loss = std::max(g.worst_loss, best - chosen);
     }
     if (o.check_chains) CheckChains(board, g);
+    if (mover == 0 && o.dump_positions) DumpChainPosition(board);
     const int closed = Place(board, m);
     score[mover] += closed;
     if (closed == 2) {
@@ -260,6 +327,7 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
   }
   g.master_boxes = score[0];
   g.other_boxes = score[1];
+  if (o.blunders >= 0 && g.master_boxes < g.other_boxes) FindBlunders(o, g);
   return g;
 }
 
@@ -372,6 +440,19 @@ int main(int argc, char** argv) {
         "least %.0f, most %.0f), solved within the master's budget in %ld\n",
         loony_games, Percentile(loony_lines, 0.5), Percentile(loony_lines, 0.0),
         Percentile(loony_lines, 1.0), loony_solved);
+  }
+  if (o.blunders >= 0) {
+    std::printf("lost games: per safe lines, master moves solved, moves that lost, boxes lost\n");
+    for (int k = 0; k <= o.blunders; ++k) {
+      long a = 0, b = 0, c = 0;
+      for (const GameResult& g : results) {
+        if (g.blunder_rows.empty()) continue;
+        a += g.blunder_rows[static_cast<std::size_t>(k)][0];
+        b += g.blunder_rows[static_cast<std::size_t>(k)][1];
+        c += g.blunder_rows[static_cast<std::size_t>(k)][2];
+      }
+      std::printf("  %2d safe: %5ld solved, %4ld lost value, %5ld boxes\n", k, a, b, c);
+    }
   }
   if (bad > 0) std::printf("%ld games ended on a move that was no empty line\n", bad);
   return bad > 0 || (o.check && exact != checked) ||

@@ -104,10 +104,12 @@ struct Front {
   bool choice = false;
   int decline = -1;
   int mate = kNoBox;
+  int run = 1;  // where there is no choice: the boxes from `a` on taken one after another
+                // before the next one to look at (the last two, four, or the chain's end)
 };
 
 Front FrontOf(const Position& p, int a) {
-  // Box a leads into the boxes with two sides that follow it (k of them, counted up to 3)
+  // Box a leads into the boxes with two sides that follow it (k of them)
   // and then to E: the field's edge, a junction, or a box with three sides (the chain was
   // opened at both ends). Taking a loses nothing unless a and the k boxes are the last two
   // of a chain (k = 1, E no box with three sides) or the last four of an opened loop (k = 2,
@@ -126,42 +128,38 @@ Front FrontOf(const Position& p, int a) {
     const int next_line = OpenLineOf(p, box, from);
     if (k == 1) f.decline = next_line;
     e = Across(next_line, box);
-    if (e == kNoBox || p.sides[e] != 2 || k == 3) break;
+    if (e == kNoBox || p.sides[e] != 2) break;
     box = e;
     from = next_line;
   }
   const bool e_open = e != kNoBox && p.sides[e] == 3;
   f.choice = (k == 1 && !e_open) || (k == 2 && e_open);
   if (f.choice && e_open) f.mate = e;
+  // Taken one by one, the boxes ahead count down to the choice (k = 1 or 2) or run out.
+  if (!f.choice) f.run = e_open ? (k >= 3 ? k - 2 : 1) : k - 1;
   return f;
 }
 
 }  // namespace
 
-int ChainSearch::CaptureMoves(const Position& p, std::uint8_t* out, int hint) const {
+int ChainSearch::CaptureMoves(const Position& p, std::uint8_t* out) const {
   if (p.three_sided == 0) return 0;
-  if (hint != kNoBox && p.sides[hint] == 3) {
-    const Front f = FrontOf(p, hint);
-    if (!f.choice) {
-      out[0] = static_cast<std::uint8_t>(f.take);
-      return 1;
-    }
-  }
-  std::array<std::uint8_t, kBoxes> mate{};
+  std::array<std::uint64_t, 2> mates{};  // far ends of opened loops already seen
   Front first;
   int decisions = 0;
-  int left = p.three_sided;
-  for (int a = 0; a < kBoxes && left > 0; ++a) {
-    if (p.sides[a] != 3) continue;
-    --left;
-    if (mate[a] != 0) continue;
-    const Front f = FrontOf(p, a);
-    if (!f.choice) {
-      out[0] = static_cast<std::uint8_t>(f.take);
-      return 1;
+  for (std::size_t w = 0; w < 2; ++w) {
+    for (std::uint64_t bits = p.three_mask[w]; bits != 0; bits &= bits - 1) {
+      const int a = static_cast<int>(w * 64) + __builtin_ctzll(bits);
+      if ((mates[w] >> (a & 63) & 1) != 0) continue;
+      const Front f = FrontOf(p, a);
+      if (!f.choice) {
+        out[0] = static_cast<std::uint8_t>(f.take);
+        return 1;
+      }
+      if (f.mate != kNoBox)
+        mates[static_cast<std::size_t>(f.mate >> 6)] |= std::uint64_t{1} << (f.mate & 63);
+      if (decisions++ == 0) first = f;
     }
-    if (f.mate != kNoBox) mate[f.mate] = 1;
-    if (decisions++ == 0) first = f;
   }
   if (decisions == 0) return 0;
   out[0] = static_cast<std::uint8_t>(first.take);
@@ -219,15 +217,36 @@ int ChainSearch::Moves(const Position& p, int first, std::uint8_t* out) const {
   return n;
 }
 
-int ChainSearch::TakeForced(Position& p, std::uint8_t* drawn, int& count) const {
+int ChainSearch::TakeForced(Position& p, std::uint8_t* drawn, int& count, std::uint8_t* choice,
+                            int& n_choice) const {
   int taken = 0;
-  std::array<std::uint8_t, 2> m;
+  std::uint8_t* m = choice;
   int hint = kNoBox;  // the box just given its third side, tried first
-  while (p.undrawn > 0 && CaptureMoves(p, m.data(), hint) == 1) {
+  n_choice = 0;
+  while (p.undrawn > 0) {
+    if (hint != kNoBox && p.sides[hint] == 3) {
+      const Front f = FrontOf(p, hint);
+      if (!f.choice) {
+        // The boxes ahead of the hint in a row, each line leading to the next box.
+        int box = hint;
+        int line = f.take;
+        for (int i = 0; i < f.run; ++i) {
+          if (i > 0) line = OpenLineOf(p, box, -1);
+          const int next = Across(line, box);
+          taken += p.Draw(line);
+          drawn[count++] = static_cast<std::uint8_t>(line);
+          box = next;
+        }
+        hint = box;
+        continue;
+      }
+    }
+    if ((n_choice = CaptureMoves(p, m)) != 1) break;
     const auto& boxes = TheGeometry().boxes_of[m[0]];
     hint = boxes[0] != kNoBox && p.sides[boxes[0]] == 3 ? boxes[1] : boxes[0];
     taken += p.Draw(m[0]);
     drawn[count++] = m[0];
+    n_choice = 0;
   }
   return taken;
 }
@@ -250,13 +269,16 @@ std::optional<int> ChainSearch::SimpleValue(const Position& p) {
 int ChainSearch::Search(Position& p, int alpha, int beta) {
   std::array<std::uint8_t, kLineSlots> forced;
   int n_forced = 0;
-  const int gain = TakeForced(p, forced.data(), n_forced);
-  const int v = gain + Choose(p, alpha - gain, beta - gain);
+  std::array<std::uint8_t, 2> choice;
+  int n_choice = 0;
+  const int gain = TakeForced(p, forced.data(), n_forced, choice.data(), n_choice);
+  const int v = gain + Choose(p, alpha - gain, beta - gain, choice.data(), n_choice);
   for (int i = n_forced; i-- > 0;) p.Undraw(forced[static_cast<std::size_t>(i)]);
   return v;
 }
 
-int ChainSearch::Choose(Position& p, int alpha, int beta) {
+int ChainSearch::Choose(Position& p, int alpha, int beta, const std::uint8_t* choice,
+                        int n_choice) {
   if (p.undrawn == 0) return 0;
   if (++nodes_ > budget_) {
     out_of_budget_ = true;
@@ -273,7 +295,15 @@ int ChainSearch::Choose(Position& p, int alpha, int beta) {
   }
   if (const std::optional<int> simple = SimpleValue(p)) return *simple;
   std::array<std::uint8_t, kLineSlots> moves;
-  const int n = Moves(p, tt_best, moves.data());
+  int n = n_choice;
+  if (n == 2) {
+    // Take or leave the last boxes, as TakeForced found them.
+    moves[0] = choice[0];
+    moves[1] = choice[1];
+    if (tt_best == moves[1]) std::swap(moves[0], moves[1]);
+  } else {
+    n = Moves(p, tt_best, moves.data());
+  }
   const int alpha0 = alpha;
   int best = -kInfinity;
   int best_line = moves[0];

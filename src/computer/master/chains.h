@@ -25,7 +25,7 @@
 namespace stip::master {
 
 // The positions the master's chain search may visit for one move.
-inline constexpr long kRootChainBudget = 700000;
+inline constexpr long kRootChainBudget = 1300000;
 
 using ChainResult = SearchResult;
 
@@ -54,14 +54,17 @@ class ChainSearch {
   };
   // The value of `p` for its mover, the boxes taken without a choice first.
   int Search(Position& p, int alpha, int beta);
-  // The same once they are taken.
-  int Choose(Position& p, int alpha, int beta);
-  // Moves for a position with a box to take; 0 when there is none. `hint` (kNoBox: none)
-  // is a box to look at first.
-  int CaptureMoves(const Position& p, std::uint8_t* out, int hint = kNoBox) const;
+  // The same once they are taken; `choice` holds the `n_choice` lines TakeForced left to
+  // choose from (2: take or leave the last boxes; 0: no box to take).
+  int Choose(Position& p, int alpha, int beta, const std::uint8_t* choice, int n_choice);
+  // Moves for a position with a box to take: one line that loses nothing, or the two lines
+  // of taking or leaving the last boxes; 0 when there is no box to take.
+  int CaptureMoves(const Position& p, std::uint8_t* out) const;
   // Takes the boxes that are taken without a choice; returns the boxes taken and adds the
-  // lines drawn to `drawn` (`count` of them).
-  int TakeForced(Position& p, std::uint8_t* drawn, int& count) const;
+  // lines drawn to `drawn` (`count` of them). What is left to choose goes to `choice` as
+  // CaptureMoves gives it (`n_choice` lines, 0 or 2).
+  int TakeForced(Position& p, std::uint8_t* drawn, int& count, std::uint8_t* choice,
+                 int& n_choice) const;
   // The exact value of a position of chains and loops apart (no junction, no safe line, no
   // box to take), else nullopt.
   std::optional<int> SimpleValue(const Position& p);

@@ -48,37 +48,6 @@ int Across(const Geometry& g, int line, int box) {
 
 }  // namespace
 
-int Position::Draw(int line) {
-  const Geometry& g = TheGeometry();
-  drawn[line] = 1;
-  hash ^= g.key[line];
-  --undrawn;
-  int closed = 0;
-  for (const int b : g.boxes_of[line]) {
-    if (b == kNoBox) continue;
-    const int n = ++sides[b];
-    if (n == 3) ++three_sided;
-    if (n == 4) {
-      --three_sided;
-      ++closed;
-    }
-  }
-  return closed;
-}
-
-void Position::Undraw(int line) {
-  const Geometry& g = TheGeometry();
-  drawn[line] = 0;
-  hash ^= g.key[line];
-  ++undrawn;
-  for (const int b : g.boxes_of[line]) {
-    if (b == kNoBox) continue;
-    const int n = sides[b]--;
-    if (n == 4) ++three_sided;
-    if (n == 3) --three_sided;
-  }
-}
-
 bool Position::Closes(int line) const {
   for (const int b : TheGeometry().boxes_of[line]) {
     if (b != kNoBox && sides[b] == 3) return true;
