@@ -329,7 +329,7 @@ int ChainSearch::Choose(Position& p, int alpha, int beta, const std::uint8_t* ch
   return best;
 }
 
-ChainResult ChainSearch::Solve(const Position& start, long node_budget) {
+ChainResult ChainSearch::Solve(const Position& start, long node_budget, int first) {
   ChainResult r;
   Position p = start;
   nodes_ = 0;
@@ -341,7 +341,8 @@ ChainResult ChainSearch::Solve(const Position& start, long node_budget) {
   }
   std::array<std::uint8_t, kLineSlots> moves;
   const Entry& e = table_[p.hash & mask_];
-  const int n = Moves(p, e.key == p.hash && e.bound != kEmpty ? e.best : -1, moves.data());
+  if (first < 0 && e.key == p.hash && e.bound != kEmpty) first = e.best;
+  const int n = Moves(p, first, moves.data());
   SearchRoot(
       p, moves.data(), n, out_of_budget_,
       [this](Position& q, int alpha, int beta) { return Search(q, alpha, beta); }, r);

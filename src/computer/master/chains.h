@@ -39,8 +39,10 @@ class ChainSearch {
   static int SafeCount(const Position& p);
 
   // Searches `p` to the end, giving up after `node_budget` positions. Meant for positions
-  // with few safe lines: each safe line is a move of its own.
-  ChainResult Solve(const Position& p, long node_budget);
+  // with few safe lines: each safe line is a move of its own. `first` (-1: the table's best)
+  // is searched first. Where the budget runs out, `line` and `value` are still those of the
+  // best of the lines searched to the end before (`line` -1 when none was).
+  ChainResult Solve(const Position& p, long node_budget, int first = -1);
 
   // The lines worth trying in `p`, best first after `first` (-1: none): at most kLineSlots.
   int Moves(const Position& p, int first, std::uint8_t* out) const;

@@ -60,14 +60,29 @@ class Master {
 
   int ChooseLine(const Position& p) {
     if (p.undrawn > kAlwaysExact && ChainSearch::SafeCount(p) <= kChainSafe) {
-      const ChainResult r = chains_.Solve(p, kRootChainBudget);
-      if (r.complete && r.line >= 0) return r.line;
-      chains_failed_ = true;  // the searches below do not try again on a large budget
+      // The searches below choose a line first, on small budgets; the chain search then
+      // searches that line first, so that where it cannot finish, a line it found better than
+      // that one to the end is played instead.
+      small_leaf_chains_ = true;
+      const int line = EstimatedLine(p);
+      if (line_exact_) return line;
+      const ChainResult r = chains_.Solve(p, kRootChainBudget, line);
+      return r.line >= 0 ? r.line : line;
     }
+    return EstimatedLine(p);
+  }
+
+ private:
+  // The line chosen by the searches other than the chain search: by the exhaustive solver
+  // where it finishes (then line_exact_ is set), else by the searches of the safe phase.
+  int EstimatedLine(const Position& p) {
     if (p.undrawn <= kTryExact) {
       const SolveResult r =
           solver_.Solve(p, p.undrawn <= kAlwaysExact ? kAlwaysExactBudget : kExactBudget);
-      if (r.complete && r.line >= 0) return r.line;
+      if (r.complete && r.line >= 0) {
+        line_exact_ = true;
+        return r.line;
+      }
     }
     if (HasCapture(p)) return CaptureLine(p);
     std::vector<int> safe = SafeLines(p);
@@ -80,7 +95,6 @@ class Master {
     return OpeningLine(p);
   }
 
- private:
   std::size_t Pick(std::size_t n) {
     const double x = random_ ? random_() : 0.0;
     if (!(x > 0.0)) return 0;
@@ -133,7 +147,7 @@ class Master {
   int Value(const Position& p) {
     if (ChainSearch::SafeCount(p) <= kChainSafe) {
       const ChainResult r =
-          chains_.Solve(p, chains_failed_ ? kChainLeafBudget : kRootChainBudget / 4);
+          chains_.Solve(p, small_leaf_chains_ ? kChainLeafBudget : kRootChainBudget / 4);
       if (r.complete) return r.value;
     }
     if (p.undrawn <= kTryExact) {
@@ -500,7 +514,9 @@ class Master {
   bool hit_horizon_ = false;
   long leaf_pool_ = kLeafPool;
   long chain_pool_ = kChainLeafPool;
-  bool chains_failed_ = false;
+  // The chain search at the root searches large; the positions valued on the way, small.
+  bool small_leaf_chains_ = false;
+  bool line_exact_ = false;
 };
 
 }  // namespace
