@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the key and text fuzz target in its own build directory and runs it for a bounded
 # time (FUZZ_SECONDS, 30 by default). Exits non-zero when the fuzzer finds a fault.
+# Usage: bash fuzz/run-short.sh [build]   (build: only build the target)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,6 +11,7 @@ seconds="${FUZZ_SECONDS:-30}"
 CXX="${CXX:-clang++}" cmake -S "$root" -B "$build" -DSTIPPELVELD_FUZZ=ON \
   -DSTIPPELVELD_TESTS=OFF -DSTIPPELVELD_BENCH=OFF -DSTIPPELVELD_STRICT=ON >/dev/null
 cmake --build "$build" --target stippelveld-fuzz-keys -j "$(nproc)"
+[[ "${1:-}" == build ]] && exit 0
 
 # New inputs go to a corpus in the build directory; the checked-in seeds stay as they are.
 corpus="$build/fuzz-corpus/keys"

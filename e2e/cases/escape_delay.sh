@@ -1,6 +1,6 @@
 # An arrow key whose bytes come apart (Escape, a pause, "[B") is read by the Escape delay:
 # within ESCDELAY it is Down, after the default 100 ms it is Escape and leaves the match.
-# The pauses between the bytes are the test's input, not a wait for the screen.
+# The pause between the bytes is the test's input, not a wait for the screen.
 two_people_match() {
   begin_setup
   setup_player 1 n Ann
@@ -22,11 +22,12 @@ send 9
 expect_exit 0
 next_server
 
+# The Escape alone leaves the match once the delay has passed, without waiting for more; its
+# would-be rest, coming after that, is two keys of the menu, which refuses them.
 start_game -u ESCDELAY
 two_people_match
 send -H 1b
-sleep 0.4
-send -l "[B"
 wait_for_menu
+send -l "[B"
 send 9
 expect_exit 0

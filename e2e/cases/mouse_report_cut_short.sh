@@ -24,10 +24,15 @@ expect_running() {
   shown=$(capture)
   wait_until "$1 (the screen changing again)" screen_changed
 }
+# What the pane was sent, for the bells in it.
+pane_output="$E2E_WORK/pane-output"
+bells() { [[ -f "$pane_output" ]] && tr -cd '\a' <"$pane_output" | wc -c || echo 0; }
+rang_since() { (($(bells) > $1)); }
 for term in xterm-256color screen; do
   cut=$'\e[<'
   [[ $term == screen ]] && cut=$'\e[M'
-  start_game "TERM=$term"
+  start_game "TERM=$term" STIPPELVELD_SOUND=bell
+  tm pipe-pane -t "$E2E_SESSION" "cat >> '$pane_output'"
   computers_match
   send_bytes "$cut"
   expect_running "$term: the match going on behind a cut report"
@@ -35,9 +40,11 @@ for term in xterm-256color screen; do
   sleep 0.3
   send Escape
   wait_for_menu
-  # At the menu: 2 after a cut report opens the instructions.
+  # At the menu: 2 after a cut report opens the instructions. The 2 is sent once the menu
+  # has refused the report (its beep rings the bell), or it would be read as the report's rest.
+  rung=$(bells)
   send_bytes "$cut"
-  sleep 0.3
+  wait_until "$term: the bell for the cut report at the menu" rang_since "$rung"
   send 2
   wait_for_text_at 3 5 " INSTRUKTIES STIPPELVELD"
   send Escape
@@ -59,4 +66,5 @@ for term in xterm-256color screen; do
   send C-c
   expect_exit 130
   next_server
+  rm -f "$pane_output"
 done

@@ -1,6 +1,7 @@
 # A beep that waits on a sound device still opening (ALSA's file plugin writing to a pipe
 # nobody reads yet) rings the terminal's bell once, and is not played late when the device
-# opens at last: once the pipe is read, a second beep plays on the device, and only that one.
+# opens at last: once the pipe is read and the device open, a second beep plays on the device,
+# and only that one.
 home="$E2E_WORK/home"
 mkdir -p "$home"
 mkfifo "$home/fifo"
@@ -19,10 +20,18 @@ sounding() { od -An -v -td2 -w2 "$home/played" | awk '$1 != 0' | wc -l; }
 beep_samples=2422
 played_a_beep() { (($(sounding) >= beep_samples * 9 / 10)); }
 
+# The device has opened once the game holds the pipe open for writing.
+holds_pipe() {
+  local pid
+  pid=$(game_pid)
+  [[ -n "$pid" ]] && find "/proc/$pid/fd" -lname "$home/fifo" 2>/dev/null | grep -q .
+}
+
 send x
 wait_until "the bell for the beep the device holds" rang_bell
 cat "$home/fifo" >"$home/played" &
 reader=$!
+wait_until "the device to open on the pipe" holds_pipe
 send x
 wait_until "the second beep on the device" played_a_beep
 send 9

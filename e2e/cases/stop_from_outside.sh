@@ -47,10 +47,14 @@ for where in menu board board-no-mouse; do
   fi
   send C-z
   wait_for_text 'Stopped'
+  job=$(pgrep -P "$(pane_format '#{pane_pid}')" -f -- "$E2E_HELPER")
+  [[ -n "$job" ]] || fail "$where: no job found"
   type_line "kill %1"
   expect_end "SIGNAL=15"
-  # The game has said how it ended; `wait` lets bash reap it before the job table is read.
-  type_line "wait %1 2>/dev/null; jobs > '$E2E_WORK/jobs'; stty -a > '$E2E_WORK/after'; echo done"
+  # The job's table is read once bash has reaped the job (it is gone from /proc): until
+  # then bash still counts it stopped, and `wait` on a stopped job returns at once.
+  wait_until "$where: bash to reap the ended job" eval "[[ ! -e /proc/$job ]]"
+  type_line "jobs > '$E2E_WORK/jobs'; stty -a > '$E2E_WORK/after'; echo done"
   expect_shell_restored
   if grep -E 'Stopped|Running' "$E2E_WORK/jobs"; then
     fail "$where: the job is still there: $(cat "$E2E_WORK/jobs")"

@@ -162,6 +162,11 @@ Key Console::PollKey() {
   return {};
 }
 
+void Console::DiscardTypedKeys() {
+  while (backend_.ReadKey()) {
+  }
+}
+
 bool Console::InputMayWait() {
   if (no_input_until_ < 0) return true;
   if (backend_.MonotonicSeconds() < no_input_until_) return false;

@@ -65,6 +65,9 @@ class Console {
   // polls an idle keyboard (two empty polls with nothing drawn between them) sleeps until
   // a key comes or the clock ticks, so that idling costs next to nothing.
   Key PollKey();
+  // Throws away every key typed so far, before the screen drawn since it was last shown
+  // appears: a key typed once that screen shows is kept for the wait that follows.
+  void DiscardTypedKeys();
   // Tells the console that, keys aside, nothing the caller shows changes before
   // ClockSeconds reads more than `clock_seconds`: the next PollKey, when it idles, sleeps
   // until that tick (at most a second) instead of the next one. Holds for one PollKey.

@@ -2,10 +2,7 @@
 
 namespace stip {
 
-void DiscardTypedKeys(Console& console) {
-  while (!console.PollKey().empty()) {
-  }
-}
+void DiscardTypedKeys(Console& console) { console.DiscardTypedKeys(); }
 
 Key AwaitAcceptedKey(Console& console, const std::function<bool(const Key&)>& accepts) {
   for (;;) {

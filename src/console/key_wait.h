@@ -7,7 +7,8 @@
 
 namespace stip {
 
-// Polls until no key waits; every key already typed is thrown away.
+// Every key already typed is thrown away, before the screen drawn for the wait shows (see
+// Console::DiscardTypedKeys).
 void DiscardTypedKeys(Console& console);
 
 // Waits for a key that `accepts` takes and returns it; every other key is answered with

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/key_wait.h"
 #include "console/virtual/virtual_backend.h"
 
 namespace stip {
@@ -160,6 +161,35 @@ TEST_F(ConsoleTest, RandomFractionIsReproducibleFromItsSeed) {
     ASSERT_GE(r, 0.0);
     ASSERT_LT(r, 1.0);
   }
+}
+
+// A keyboard on which a key is typed the moment the first screen shows, as a quick user
+// (or a test) types once the question is on the screen.
+class KeyOnceShown : public VirtualBackend {
+ public:
+  explicit KeyOnceShown(Key key) : key_(key) {}
+  void Present(const Screen& screen, const CursorState& cursor) override {
+    VirtualBackend::Present(screen, cursor);
+    if (!shown_) TypeAhead(key_);
+    shown_ = true;
+  }
+
+ private:
+  Key key_;
+  bool shown_ = false;
+};
+
+TEST(ConsoleKeys, DiscardingTypedKeysKeepsAKeyTypedOnceTheScreenShows) {
+  KeyOnceShown backend(Key::Char('9'));
+  Console con{backend};
+  backend.TypeAhead({Key::Char('1'), Key::Char('2')});
+  con.MoveCursor(20, 30);
+  con.WriteText("Kies een mogelijkheid");
+  DiscardTypedKeys(con);
+  EXPECT_EQ(con.screen().Text(20, 30, 4), "Kies");
+  EXPECT_EQ(con.PollKey(), Key::Char('9')) << "the key typed before the screen showed is gone, "
+                                              "the one typed after it is kept";
+  EXPECT_TRUE(con.PollKey().empty());
 }
 
 TEST(Cp437, RoundTripsEveryByteAndDropsWhatItLacks) {

@@ -873,10 +873,13 @@ test('the live region says the line drawn, the boxes and the scores, and the tur
   assert(region.shown <= 1, 'read out, not shown');
 });
 
-test('a whole match of two people by taps on a phone held either way, a small phone and a ' +
-  'tablet', async (t) => {
-  for (const [viewport, name] of [[phone(844, 390), 'sideways'], [phone(390, 844), 'upright'],
-    [phone(360, 640), 'small-upright'], [tablet(1024, 768), 'tablet']]) {
+test('a whole match of two people by taps on a phone held either way; on a small phone and a ' +
+  'tablet a tap selects each slot', async (t) => {
+  // The whole match on the phone; the other windows lay the same field out at other sizes,
+  // and one tap on each slot shows that every slot is hit there.
+  for (const [viewport, name, whole] of [[phone(844, 390), 'sideways', true],
+    [phone(390, 844), 'upright', true], [phone(360, 640), 'small-upright', false],
+    [tablet(1024, 768), 'tablet', false]]) {
     const page = await t.open(viewport);
     await page.tap('button.key[data-key="1"]');
     for (const player of ['Ann', 'Bob']) {
@@ -893,6 +896,20 @@ test('a whole match of two people by taps on a phone held either way, a small ph
     const centres = await slotCentres(page);
     // Every other slot first, then the rest: boxes close late, in runs.
     const order = [...centres.filter((s, i) => i % 2 === 0), ...centres.filter((s, i) => i % 2)];
+    if (!whole) {
+      // Each tap selects the slot aimed at, or draws it where it was selected already (the
+      // cursor's first slot).
+      for (const [n, slot] of order.entries()) {
+        const heard = (await spoken(page)).length;
+        await page.touchscreen.tap(Math.round(slot.x), Math.round(slot.y));
+        const said = (await waitForSpoken(page, heard + 1, `the tap on slot ${n + 1}`))[heard];
+        assert(said === `${slot.words}, leeg` || said.startsWith(`Lijn getrokken: ${slot.words}.`),
+          `the tap on slot ${n + 1} (${slot.words}) hit: ${said}`);
+      }
+      await t.screenshot(page, `match-${name}-selected.png`);
+      await page.close();
+      continue;
+    }
     for (const [n, slot] of order.entries()) {
       const heard = (await spoken(page)).length;
       const x = Math.round(slot.x);

@@ -1,5 +1,7 @@
 #include "console/terminal/sound_route.h"
 
+#include "console/sound/sound.h"
+
 namespace stip {
 
 bool IsRemoteSession(const char* ssh_connection, const char* ssh_tty) {
@@ -27,6 +29,13 @@ ToneRoute RouteTone(TerminalSettings::Sound sound, bool remote, bool beep, bool 
       return beep ? ToneRoute::kBell : ToneRoute::kNone;
   }
   return ToneRoute::kNone;
+}
+
+BeepFate SettleWaitingBeep(bool silent, bool failed, double waited, std::uint64_t ahead,
+                           std::uint64_t dropped) {
+  if (!silent) return dropped > ahead ? BeepFate::kBell : BeepFate::kPlayed;
+  if (!failed && waited < kLatestTone) return BeepFate::kWaits;
+  return BeepFate::kBell;
 }
 
 }  // namespace stip

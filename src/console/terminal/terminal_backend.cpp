@@ -259,20 +259,14 @@ void TerminalBackend::QueueBeep() { RouteSound(true, 200, 1); }
 void TerminalBackend::SettleBeep() {
   if (beep_waits_since_ < 0 || sound_ == nullptr) return;
   const double waited = MonotonicSeconds() - beep_waits_since_;
-  if (!sound_->IsSilent()) {
-    // The card opened and played the beep, unless the beep had waited too long and the card
-    // dropped it: then the bell answers it.
-    const bool dropped = sound_->DroppedLate() > late_before_beep_;
-    beep_waits_since_ = -1;
-    if (dropped) RingBellForBeep(waited);
-    return;
-  }
-  // Still opening, and not for long yet: the card may still play it.
-  if (!sound_->Failed() && waited < kLatestTone) return;
-  // No card, or one that opens too slowly (it drops the beep should it open at last): the
-  // bell rings for the beep, once.
+  // The card played it, or it still may; or the bell answers it, once: the card failed,
+  // opens too slowly (it drops the beep should it open at last), or dropped it as late.
+  const BeepFate fate =
+      SettleWaitingBeep(sound_->IsSilent(), sound_->Failed(), waited, tones_ahead_of_beep_,
+                        sound_->DroppedLate() - late_before_beep_);
+  if (fate == BeepFate::kWaits) return;
   beep_waits_since_ = -1;
-  RingBellForBeep(waited);
+  if (fate == BeepFate::kBell) RingBellForBeep(waited);
 }
 
 void TerminalBackend::RingBellForBeep(double waited) {
@@ -296,9 +290,13 @@ void TerminalBackend::RouteSound(bool beep, double hz, double ticks) {
   switch (RouteTone(settings_.sound, remote_, beep, card_open)) {
     case ToneRoute::kCard:
       if (!sound_) break;
-      if (beep && sound_->IsSilent() && beep_waits_since_ < 0) {
-        beep_waits_since_ = MonotonicSeconds();
-        late_before_beep_ = sound_->DroppedLate();
+      if (sound_->IsSilent()) {
+        if (beep && beep_waits_since_ < 0) {
+          beep_waits_since_ = MonotonicSeconds();
+          late_before_beep_ = sound_->DroppedLate();
+          tones_ahead_of_beep_ = tones_while_opening_;
+        }
+        ++tones_while_opening_;
       }
       sound_->Queue(hz, ticks);
       break;

@@ -124,10 +124,12 @@ class TerminalBackend : public Backend {
   int saved_stderr_ = -1;
   std::unique_ptr<SoundOutput> sound_;
   KeyReader reader_{[this] { return NextByte(); }, [this] { return MonotonicSeconds(); }, 0.1};
-  bool pointer_on_ = false;             // mouse reporting is switched on
-  bool remote_ = false;                 // reached over ssh
-  double beep_waits_since_ = -1;        // a beep waits on the card's opening, since then
-  std::uint64_t late_before_beep_ = 0;  // the card's late tones dropped before that beep
+  bool pointer_on_ = false;                // mouse reporting is switched on
+  bool remote_ = false;                    // reached over ssh
+  double beep_waits_since_ = -1;           // a beep waits on the card's opening, since then
+  std::uint64_t late_before_beep_ = 0;     // the card's late tones dropped before that beep
+  std::uint64_t tones_while_opening_ = 0;  // tones queued on the card while it opened
+  std::uint64_t tones_ahead_of_beep_ = 0;  // of them, those queued before that beep
 
   Screen screen_;             // the last screen presented
   CursorState cursor_;        // and its cursor

@@ -329,6 +329,26 @@ void PlayAndCheck(const std::string& asoundrc, unsigned want_rate, unsigned want
   }
 }
 
+// The card's underrun, from its log: when it was noted and when its last frame was heard.
+struct Underrun {
+  double at = 0, dry = 0;
+};
+std::optional<Underrun> ReadUnderrun(const fs::path& dir) {
+  std::ifstream log(dir / "card.log");
+  for (std::string line; std::getline(log, line);) {
+    std::istringstream in(line);
+    std::string event;
+    in >> event;
+    if (event != "underrun") continue;
+    Underrun u;
+    in >> u.at;
+    const auto dry = line.find(" dry=");
+    if (dry != std::string::npos) u.dry = std::stod(line.substr(dry + 5));
+    return u;
+  }
+  return std::nullopt;
+}
+
 // The card itself, as the tests above rely on it: a rate of its own is the only one it takes,
 // it takes frames no faster than that rate, keeps them as written, and runs dry (an underrun)
 // once starved, not before its last frame was played.
@@ -338,48 +358,72 @@ TEST(SoundCard, TestCardPlaysAtItsRateAndRunsDryWhenStarved) {
       "pcm.!default { type testcard; samples \"@DIR@/samples.raw\"; log \"@DIR@/card.log\";"
       " rate 8000; channels 1 }\n";
   text.replace(text.find("@LIB@"), 5, STIP_TEST_CARD);
-  PrivateHome home(text);
-  snd_pcm_t* pcm = nullptr;
-  ASSERT_EQ(snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0), 0);
-  const std::unique_ptr<snd_pcm_t, int (*)(snd_pcm_t*)> closer(pcm, snd_pcm_close);
-  snd_pcm_hw_params_t* hw = nullptr;
-  snd_pcm_hw_params_alloca(&hw);
-  ASSERT_GE(snd_pcm_hw_params_any(pcm, hw), 0);
-  EXPECT_LT(snd_pcm_hw_params_test_rate(pcm, hw, 44100, 0), 0) << "a rate not its own taken";
-  ASSERT_EQ(snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, 8000,
-                               0, 50000),
-            0);
+  constexpr double kRate = 8000;
+  // The card counts frames played to the nearest one: the last is done half a frame early.
+  constexpr double kHalfFrame = 0.5 / kRate;
+  // A writer held off the processor for longer than the card's 50 ms buffer starves it, as
+  // it would a real card; the card is then right to run dry early, and the run is tried again.
+  constexpr int kAttempts = 5;
+  for (int attempt = 1;; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    PrivateHome home(text);
+    snd_pcm_t* pcm = nullptr;
+    ASSERT_EQ(snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0), 0);
+    const std::unique_ptr<snd_pcm_t, int (*)(snd_pcm_t*)> closer(pcm, snd_pcm_close);
+    snd_pcm_hw_params_t* hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    ASSERT_GE(snd_pcm_hw_params_any(pcm, hw), 0);
+    EXPECT_LT(snd_pcm_hw_params_test_rate(pcm, hw, 44100, 0), 0) << "a rate not its own taken";
+    ASSERT_EQ(snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, 8000,
+                                 0, 50000),
+              0);
 
-  // Half a second of frames through a buffer of 50 ms: the writes wait for the card.
-  std::vector<std::int16_t> ramp(4000);
-  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(7 * i) - 14000;
-  const double start = WallSeconds();
-  ASSERT_EQ(snd_pcm_writei(pcm, ramp.data(), ramp.size()), 4000);
-  EXPECT_GE(WallSeconds() - start, 0.4);
+    // Half a second of frames through a buffer of 50 ms: the writes wait for the card.
+    std::vector<std::int16_t> ramp(4000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+      ramp[i] = static_cast<std::int16_t>(7 * i) - 14000;
+    }
+    const double start = WallSeconds();
+    const snd_pcm_sframes_t wrote = snd_pcm_writei(pcm, ramp.data(), ramp.size());
+    if (wrote != 4000 && attempt < kAttempts) {
+      // Starved by a late writer: it ran dry only once all it had been given was heard.
+      const std::optional<Underrun> underrun = ReadUnderrun(home.dir());
+      ASSERT_TRUE(underrun) << "wrote " << wrote << " of 4000 frames without an underrun";
+      ASSERT_GE(underrun->at - underrun->dry, -kHalfFrame) << "ran dry before its last frame";
+      std::printf("  the writer fell behind after %ld frames; trying again\n",
+                  static_cast<long>(wrote));
+      continue;
+    }
+    ASSERT_EQ(wrote, 4000);
+    EXPECT_GE(WallSeconds() - start, 0.4);
 
-  // Starved, the stream stops with an underrun.
-  snd_pcm_sframes_t avail = 0;
-  while ((avail = snd_pcm_avail_update(pcm)) >= 0 && WallSeconds() < start + 5) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Starved, the stream stops with an underrun.
+    snd_pcm_sframes_t avail = 0;
+    while ((avail = snd_pcm_avail_update(pcm)) >= 0 && WallSeconds() < start + 5) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(avail, -EPIPE);
+    EXPECT_EQ(snd_pcm_state(pcm), SND_PCM_STATE_XRUN);
+
+    std::ifstream raw(home.dir() / "samples.raw", std::ios::binary);
+    std::vector<std::int16_t> kept;
+    for (std::int16_t v; raw.read(reinterpret_cast<char*>(&v), sizeof v);) kept.push_back(v);
+    EXPECT_EQ(kept, ramp);
+    std::ifstream log(home.dir() / "card.log");
+    double started = 0;
+    for (std::string line; std::getline(log, line);) {
+      std::istringstream in(line);
+      std::string event;
+      in >> event;
+      if (event == "start") in >> started;
+    }
+    ASSERT_GT(started, 0);
+    const std::optional<Underrun> underrun = ReadUnderrun(home.dir());
+    ASSERT_TRUE(underrun);
+    EXPECT_GE(underrun->at - started, 0.5 - kHalfFrame)
+        << "ran dry before its last frame was played";
+    return;
   }
-  EXPECT_EQ(avail, -EPIPE);
-  EXPECT_EQ(snd_pcm_state(pcm), SND_PCM_STATE_XRUN);
-
-  std::ifstream raw(home.dir() / "samples.raw", std::ios::binary);
-  std::vector<std::int16_t> kept;
-  for (std::int16_t v; raw.read(reinterpret_cast<char*>(&v), sizeof v);) kept.push_back(v);
-  EXPECT_EQ(kept, ramp);
-  std::ifstream log(home.dir() / "card.log");
-  double started = 0, underrun = 0;
-  for (std::string line; std::getline(log, line);) {
-    std::istringstream in(line);
-    std::string event;
-    in >> event;
-    if (event == "start") in >> started;
-    if (event == "underrun") in >> underrun;
-  }
-  ASSERT_GT(started, 0);
-  EXPECT_GE(underrun, started + 0.5) << "ran dry before its last frame was played";
 }
 
 TEST(SoundCard, TonesWholeAndOnTimeOnACardOfItsOwn) {

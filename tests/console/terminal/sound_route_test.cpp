@@ -48,5 +48,30 @@ TEST(SoundRoute, EachSettingSendsTheBeepAndTheOtherTonesWhereThePlayerHearsThem)
   }
 }
 
+TEST(SoundRoute, ABeepQueuedWhileTheCardOpensIsPlayedOrAnsweredByTheBellOnce) {
+  struct Case {
+    const char* what;
+    bool silent, failed;
+    double waited;
+    std::uint64_t ahead, dropped;
+    BeepFate fate;
+  };
+  using F = BeepFate;
+  const Case cases[] = {
+      {"still opening, not for long", true, false, 0.1, 0, 0, F::kWaits},
+      {"still opening after a quarter second", true, false, 0.25, 0, 0, F::kBell},
+      {"the card failed", true, true, 0.01, 0, 0, F::kBell},
+      {"opened in time", false, false, 0.1, 0, 0, F::kPlayed},
+      {"opened late: the beep dropped", false, false, 0.4, 0, 1, F::kBell},
+      // Tones ahead of it were dropped as late, the beep itself was not: the card plays it.
+      {"opened: the earlier beep dropped, not this one", false, false, 0.1, 1, 1, F::kPlayed},
+      {"opened: the tones ahead and the beep dropped", false, false, 0.4, 2, 3, F::kBell},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SettleWaitingBeep(c.silent, c.failed, c.waited, c.ahead, c.dropped), c.fate);
+  }
+}
+
 }  // namespace
 }  // namespace stip
