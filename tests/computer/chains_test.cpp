@@ -109,6 +109,70 @@ TEST(MasterChains, AgreesWithTheSolverOnWholeSmallBoards) {
   }
 }
 
+// The solver's value of drawing `line` in `p`, for the player to move in `p`.
+int LineValue(const Position& p, int line) {
+  Position after = p;
+  const int closed = after.Draw(line);
+  Solver solver(20);
+  const master::SolveResult r = solver.Solve(after, 200000000);
+  EXPECT_TRUE(r.complete);
+  return closed > 0 ? closed + r.value : -r.value;
+}
+
+TEST(MasterChains, ASearchCutShortKeepsTheBestLineItFinishedTheAskedOneFirst) {
+  // A whole board of 3 x 3 boxes, searched with budgets too small to finish, the line
+  // asked for searched first: any line given back has the value given, is worth at least
+  // the line asked for (the best, where the best was asked for), and no more than the best.
+  const Position p = SmallBoard(3, 3);
+  ChainSearch full(18);
+  const master::ChainResult whole = full.Solve(p, 50000000);
+  ASSERT_TRUE(whole.complete);
+  ASSERT_GE(whole.nodes, 1000);
+  std::vector<int> lines;
+  for (int l = 0; l < kLineSlots; ++l) {
+    if (p.drawn[l] == 0) lines.push_back(l);
+  }
+  int given = 0;
+  for (const int first : {lines.front(), lines[lines.size() / 2], lines.back(), whole.line}) {
+    const int of_first = LineValue(p, first);
+    for (const long budget : {whole.nodes / 8, whole.nodes / 3, whole.nodes - 1}) {
+      ChainSearch cut(18);
+      const master::ChainResult r = cut.Solve(p, budget, first);
+      const std::string at = "first " + std::to_string(first) + ", " + std::to_string(budget);
+      if (r.complete) {
+        // Searching a good line first may finish sooner than the search's own order.
+        EXPECT_EQ(r.value, whole.value) << at;
+        continue;
+      }
+      if (r.line < 0) continue;
+      ++given;
+      EXPECT_EQ(LineValue(p, r.line), r.value) << at;
+      EXPECT_GE(r.value, of_first) << at;
+      EXPECT_LE(r.value, whole.value) << at;
+      if (first == whole.line) {
+        EXPECT_EQ(r.value, whole.value) << at;
+      }
+    }
+  }
+  EXPECT_GT(given, 0) << "no search cut short gave a line back";
+  // The smallest budget that gives a line back finishes just the line asked for.
+  for (const int first : {lines.back(), lines[lines.size() / 2]}) {
+    long lo = 1;
+    long hi = whole.nodes;
+    while (lo < hi) {
+      const long mid = (lo + hi) / 2;
+      ChainSearch cut(18);
+      if (cut.Solve(p, mid, first).line >= 0) {
+        hi = mid;
+      } else {
+        lo = mid + 1;
+      }
+    }
+    ChainSearch cut(18);
+    EXPECT_EQ(cut.Solve(p, lo, first).line, first) << "budget " << lo;
+  }
+}
+
 TEST(MasterChains, SolvesLoonyEndgamesFarBeyondTheSolver) {
   // Thirteen columns, each a chain of seven from edge to edge, 104 lines undrawn. The other
   // player keeps control by all-but-two: 12 x (5 - 2) + 7 = 43 boxes ahead of the opener.
