@@ -335,13 +335,11 @@ class Master {
 
   static std::vector<Sacrifice> Sacrifices(const Position& p) {
     std::vector<Sacrifice> out;
-    bool seen_size[3] = {false, false, false};
+    // Every one: chains of the same size differ in what their ends touch, and the wrong
+    // gift of the right size can hand over control.
     for (const Component& c : Components(p, true)) {
       if (c.loop || c.boxes > 2 || c.lines.size() != static_cast<std::size_t>(c.boxes + 1))
         continue;
-      // One of each size: others of the same size seldom differ.
-      if (seen_size[c.boxes]) continue;
-      seen_size[c.boxes] = true;
       Sacrifice s;
       s.boxes = c.boxes;
       s.play = c.boxes == 2 ? c.lines[1] : c.lines[0];
