@@ -7,7 +7,6 @@
 namespace stip::master {
 namespace {
 
-constexpr int kInfinity = kSearchInfinity;
 constexpr long kBlinkEvery = 1024;
 
 int Across(int line, int box) {
@@ -285,14 +284,9 @@ int ChainSearch::Choose(Position& p, int alpha, int beta, const std::uint8_t* ch
     return 0;
   }
   if (nodes_ % kBlinkEvery == 0 && blink_) blink_();
-  Entry& e = table_[p.hash & mask_];
   int tt_best = -1;
-  if (e.key == p.hash && e.bound != kEmpty) {
-    tt_best = e.best;
-    if (e.bound == kExact) return e.value;
-    if (e.bound == kLower && e.value >= beta) return e.value;
-    if (e.bound == kUpper && e.value <= alpha) return e.value;
-  }
+  int stored = 0;
+  if (ProbeEntry(table_[p.hash & mask_], p, alpha, beta, tt_best, stored)) return stored;
   if (const std::optional<int> simple = SimpleValue(p)) return *simple;
   std::array<std::uint8_t, kLineSlots> moves;
   int n = n_choice;
@@ -304,29 +298,9 @@ int ChainSearch::Choose(Position& p, int alpha, int beta, const std::uint8_t* ch
   } else {
     n = Moves(p, tt_best, moves.data());
   }
-  const int alpha0 = alpha;
-  int best = -kInfinity;
-  int best_line = moves[0];
-  for (int i = 0; i < n; ++i) {
-    const int l = moves[i];
-    const int closed = p.Draw(l);
-    const int v =
-        closed > 0 ? closed + Search(p, alpha - closed, beta - closed) : -Search(p, -beta, -alpha);
-    p.Undraw(l);
-    if (out_of_budget_) return 0;
-    if (v > best) {
-      best = v;
-      best_line = l;
-    }
-    alpha = std::max(alpha, v);
-    if (alpha >= beta) break;
-  }
-  Entry& slot = table_[p.hash & mask_];
-  slot.key = p.hash;
-  slot.value = static_cast<std::int8_t>(best);
-  slot.best = static_cast<std::uint8_t>(best_line);
-  slot.bound = best <= alpha0 ? kUpper : best >= beta ? kLower : kExact;
-  return best;
+  return SearchNode(
+      p, moves.data(), n, alpha, beta, out_of_budget_,
+      [this](Position& q, int a, int b) { return Search(q, a, b); }, table_[p.hash & mask_]);
 }
 
 ChainResult ChainSearch::Solve(const Position& start, long node_budget, int first) {

@@ -48,12 +48,7 @@ class ChainSearch {
   int Moves(const Position& p, int first, std::uint8_t* out) const;
 
  private:
-  struct Entry {
-    std::uint64_t key = 0;
-    std::int8_t value = 0;
-    std::uint8_t bound = 0;  // 0 empty, 1 exact, 2 lower, 3 upper
-    std::uint8_t best = 255;
-  };
+  using Entry = SearchEntry;
   // The value of `p` for its mover, the boxes taken without a choice first.
   int Search(Position& p, int alpha, int beta);
   // The same once they are taken; `choice` holds the `n_choice` lines TakeForced left to

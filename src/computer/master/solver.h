@@ -23,12 +23,7 @@ class Solver {
   SolveResult Solve(const Position& p, long node_budget);
 
  private:
-  struct Entry {
-    std::uint64_t key = 0;
-    std::int8_t value = 0;
-    std::uint8_t bound = 0;  // 0 empty, 1 exact, 2 lower, 3 upper
-    std::uint8_t best = 255;
-  };
+  using Entry = SearchEntry;
   int Search(Position& p, int alpha, int beta);
   // The lines to try, best first: one forced capture where taking is never worse, else
   // captures, then safe lines, then the others.
