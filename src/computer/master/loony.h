@@ -103,7 +103,8 @@ class LoonyValues {
   long LastNodes() const { return structure_nodes_; }
   // The chains and loops of `s` worth opening first, as (loop, index) pairs: the others are
   // opened no sooner by a player who plays well.
-  static std::vector<std::pair<bool, std::size_t>> Candidates(const Structure& s);
+  using CandidateList = SmallVector<std::pair<bool, std::size_t>, 84>;
+  static CandidateList Candidates(const Structure& s);
   // What opening edge `i` (or, with `loop`, loop i) of `s` gives the opener.
   std::optional<int> OpeningValue(const Structure& s, std::size_t i, bool loop, long budget);
   // The same, quickly: the pieces opened short chains first, then loops, then long chains,
@@ -115,11 +116,14 @@ class LoonyValues {
   static constexpr std::size_t kExactPieces = 10;
   static int OrderedValue(std::vector<Piece> pieces);
   int Solve(const std::vector<Piece>& sorted);
-  int SolveStructure(const Structure& s);
-  // The structure after edge i (loop i) is taken.
-  static Structure Without(const Structure& s, std::size_t i, bool loop);
+  // The value of `s` for its opener, exact where it lies between alpha and beta, else a
+  // bound beyond the one it passed.
+  int SolveStructure(const Structure& s, int alpha, int beta);
+  // The structure after edge i (loop i) is opened and taken; `taken` gets the boxes taken
+  // with it (more than its own where a junction is left with one side and taken too).
+  static Structure Without(const Structure& s, std::size_t i, bool loop, int& taken);
   std::unordered_map<std::string, int> memo_;
-  std::unordered_map<std::uint64_t, int> structures_;
+  std::unordered_map<std::uint64_t, std::pair<int, int>> structures_;  // lower, upper bound
   std::function<void()> blink_;
   long structure_nodes_ = 0;
   long structure_budget_ = 0;

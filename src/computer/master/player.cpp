@@ -291,7 +291,7 @@ class Master {
     if (n == 0) return Store(e, p.hash, 99, EndOfSafePhase(p), 1);
     if (depth == 0) {
       hit_horizon_ = true;
-      return Store(e, p.hash, 0, PlayOut(p, moves), 1);
+      return Store(e, p.hash, 0, PlayOut(p, moves, true), 1);
     }
     const int alpha0 = alpha;
     int best = -1000;
@@ -427,7 +427,7 @@ class Master {
 
   // The rest of the safe phase played out in scan order, then the loony endgame's value,
   // for the player to move now.
-  int PlayOut(const Position& p, const std::vector<int>& safe) {
+  int PlayOut(const Position& p, const std::vector<int>& safe, bool searched = false) {
     Position copy = p;
     int played = 0;
     for (const int l : safe) {
@@ -436,7 +436,7 @@ class Master {
         ++played;
       }
     }
-    const int v = LoonyValues::QuickValue(copy);
+    const int v = searched ? EndOfSafePhase(copy) : LoonyValues::QuickValue(copy);
     return played % 2 == 0 ? v : -v;
   }
 
