@@ -25,12 +25,12 @@ constexpr long kAlwaysExactBudget = 50000000;  // far beyond any position of 22 
 // phase instead of the search.
 constexpr int kWideSafePhase = 40;
 constexpr int kWidePlayouts = 4;
-constexpr long kSafeBudget = 40000;     // positions of the safe-phase search
+constexpr long kSafeBudget = 120000;    // positions of the safe-phase search
 constexpr int kTableBits = 16;          // 2^16 entries of the endgame search's table
 constexpr long kOpeningBudget = 20000;  // structures searched for each chain to open
 constexpr int kOpeningSlack = 4;        // boxes an opening may cost for being smaller
 constexpr long kLeafBudget = 20000;     // structures searched at an end of the safe phase
-constexpr long kLeafPool = 100000;      // the same at all ends that one choice reaches
+constexpr long kLeafPool = 300000;      // the same at all ends that one choice reaches
 // With this many safe lines or fewer, the chain search looks for the best line, whole chains
 // and loops as single moves, up to kRootChainBudget positions.
 constexpr int kChainSafe = 3;
@@ -38,7 +38,7 @@ constexpr int kChainTableBits = 18;
 // The chain search at an end of the safe phase, and at all ends that one choice reaches:
 // small, since most ends searched are far from the end of the game.
 constexpr long kChainLeafBudget = 3000;
-constexpr long kChainLeafPool = 60000;
+constexpr long kChainLeafPool = 180000;
 
 struct SafeEntry {
   std::uint64_t key = 0;
