@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -255,33 +254,27 @@ void DumpChainPosition(const BoardGrid& board) {
 void FindBlunders(const Options& o, GameResult& g) {
   using stip::master::ChainSearch;
   g.blunder_rows.assign(static_cast<std::size_t>(o.blunders + 1), {0, 0, 0});
-  ChainSearch search(24);
-  const long big = std::getenv("BB") ? std::atol(std::getenv("BB")) : 4000000;
+  ChainSearch search(22);
   for (const auto& [board, m] : g.master_moves) {
     const stip::master::Position p = stip::master::FromBoard(board);
     const int safe = ChainSearch::SafeCount(p);
     if (safe > o.blunders || p.undrawn <= 1) continue;
-    const stip::master::ChainResult before = search.Solve(p, big);
+    const stip::master::ChainResult before = search.Solve(p, 4000000);
     if (!before.complete) continue;
     BoardGrid next = board;
     const int closed = Place(next, m);
     int after = 0;
     if (Undrawn(next) > 0) {
-      const stip::master::ChainResult r = search.Solve(stip::master::FromBoard(next), big);
+      const stip::master::ChainResult r = search.Solve(stip::master::FromBoard(next), 4000000);
       if (!r.complete) continue;
       after = closed > 0 ? r.value : -r.value;
     }
     after += closed;
     auto& row = g.blunder_rows[static_cast<std::size_t>(safe)];
     ++row[0];
-    std::fprintf(stderr, "game %p solved safe %d undrawn %d best %d got %d\n", (void*)&g, safe, p.undrawn, before.value, after);
     if (after < before.value) {
       ++row[1];
       row[2] += before.value - after;
-      std::string pos;
-      for (int l = 0; l < stip::kLineSlots; ++l) pos += p.drawn[l] != 0 ? '1' : '0';
-      std::fprintf(stderr, "blunder safe %d undrawn %d best %d got %d move %d,%d pos %s\n", safe,
-                   p.undrawn, before.value, after, m.row, m.col, pos.c_str());
     }
   }
 }

@@ -82,10 +82,11 @@ int ChainsOf(const Position& p, Chain* out) {
 
 }  // namespace
 
-ChainSearch::ChainSearch(int table_bits, std::function<void()> blink)
+ChainSearch::ChainSearch(int table_bits, std::function<void()> blink, bool structures)
     : table_(std::size_t{1} << table_bits),
       mask_((std::uint64_t{1} << table_bits) - 1),
-      blink_(std::move(blink)) {}
+      blink_(std::move(blink)),
+      structures_(structures) {}
 
 int ChainSearch::SafeCount(const Position& p) {
   int n = 0;
@@ -288,7 +289,7 @@ int ChainSearch::Choose(Position& p, int alpha, int beta, const std::uint8_t* ch
   int stored = 0;
   if (ProbeEntry(table_[p.hash & mask_], p, alpha, beta, tt_best, stored)) return stored;
   if (const std::optional<int> simple = SimpleValue(p)) return *simple;
-  if (n_choice == 0 && p.three_sided == 0 && SafeCount(p) == 0) {
+  if (structures_ && n_choice == 0 && p.three_sided == 0 && SafeCount(p) == 0) {
     // A loony position: its chains and loops between junctions searched as a structure,
     // each structure searched counted as a position.
     const std::optional<int> v = loony_.StructureValue(

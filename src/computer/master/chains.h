@@ -32,8 +32,9 @@ using ChainResult = SearchResult;
 class ChainSearch {
  public:
   // A table of 2^table_bits entries; `blink` (may be empty) is called every few thousand
-  // positions searched.
-  explicit ChainSearch(int table_bits, std::function<void()> blink = {});
+  // positions searched. With `structures`, a position where every line gives boxes away is
+  // valued by LoonyValues::StructureValue instead of being searched line by line.
+  explicit ChainSearch(int table_bits, std::function<void()> blink = {}, bool structures = true);
 
   // The safe lines of `p` (lines that neither close a box nor give one its third side).
   static int SafeCount(const Position& p);
@@ -73,6 +74,7 @@ class ChainSearch {
   long nodes_ = 0;
   long budget_ = 0;
   bool out_of_budget_ = false;
+  bool structures_ = true;
 };
 
 }  // namespace stip::master
