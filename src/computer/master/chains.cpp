@@ -83,7 +83,8 @@ int ChainsOf(const Position& p, Chain* out) {
 }  // namespace
 
 ChainSearch::ChainSearch(int table_bits, std::function<void()> blink, bool structures)
-    : table_(std::size_t{1} << table_bits),
+    : loony_(blink),
+      table_(std::size_t{1} << table_bits),
       mask_((std::uint64_t{1} << table_bits) - 1),
       blink_(std::move(blink)),
       structures_(structures) {}

@@ -45,6 +45,10 @@ class ChainSearch {
   // best of the lines searched to the end before (`line` -1 when none was).
   ChainResult Solve(const Position& p, long node_budget, int first = -1);
 
+  // The values of loony endgames this search keeps, for others to share (they are the same
+  // whoever asks, and their table is large).
+  LoonyValues& Loony() { return loony_; }
+
   // The lines worth trying in `p`, best first after `first` (-1: none): at most kLineSlots.
   int Moves(const Position& p, int first, std::uint8_t* out) const;
 

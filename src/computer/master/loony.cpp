@@ -284,9 +284,11 @@ int LoonyValues::SolveStructure(const Structure& s, int alpha, int beta) {
   // What is known of this structure's value: lo <= value <= hi.
   int lo = -kInfinity;
   int hi = kInfinity;
-  if (const auto it = structures_.find(key); it != structures_.end()) {
-    lo = it->second.first;
-    hi = it->second.second;
+  const auto check = static_cast<std::uint32_t>(key >> 32);
+  StructureEntry& entry = structures_[key & (structures_.size() - 1)];
+  if (entry.check == check && entry.lo <= entry.hi) {
+    lo = entry.lo;
+    hi = entry.hi;
     if (lo == hi || lo >= beta) return lo;
     if (hi <= alpha) return hi;
   }
@@ -328,14 +330,16 @@ int LoonyValues::SolveStructure(const Structure& s, int alpha, int beta) {
     alpha = std::max(alpha, v);
     if (alpha >= beta) break;
   }
-  std::pair<int, int>& known = structures_.try_emplace(key, lo, hi).first->second;
   if (best <= alpha0) {
-    known.second = std::min(known.second, best);
+    hi = std::min(hi, best);
   } else if (best >= beta) {
-    known.first = std::max(known.first, best);
+    lo = std::max(lo, best);
   } else {
-    known = {best, best};
+    lo = hi = best;
   }
+  // The entry again: the searches below may have replaced it.
+  StructureEntry& slot = structures_[key & (structures_.size() - 1)];
+  slot = {check, static_cast<std::int16_t>(lo), static_cast<std::int16_t>(hi)};
   return best;
 }
 

@@ -76,7 +76,8 @@ struct Structure {
 class LoonyValues {
  public:
   // `blink` (may be empty) is called every few thousand structures searched.
-  explicit LoonyValues(std::function<void()> blink = {}) : blink_(std::move(blink)) {}
+  explicit LoonyValues(std::function<void()> blink = {})
+      : structures_(std::size_t{1} << kStructureBits), blink_(std::move(blink)) {}
 
   // The net boxes for the player who must open one of `pieces`, with both sides playing the
   // endgame of separate chains and loops perfectly.
@@ -123,7 +124,15 @@ class LoonyValues {
   // with it (more than its own where a junction is left with one side and taken too).
   static Structure Without(const Structure& s, std::size_t i, bool loop, int& taken);
   std::unordered_map<std::string, int> memo_;
-  std::unordered_map<std::uint64_t, std::pair<int, int>> structures_;  // lower, upper bound
+  // What is known of the structures searched, by key: a table of fixed size (the page's
+  // engine has a fixed heap), each entry replaced by the next structure that falls on it.
+  struct StructureEntry {
+    std::uint32_t check = 0;  // the key's upper half
+    std::int16_t lo = 1;      // lower and upper bound of the value; lo > hi: empty
+    std::int16_t hi = 0;
+  };
+  static constexpr int kStructureBits = 19;
+  std::vector<StructureEntry> structures_;
   std::function<void()> blink_;
   long structure_nodes_ = 0;
   long structure_budget_ = 0;

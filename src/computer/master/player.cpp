@@ -54,8 +54,8 @@ class Master {
       : random_(random),
         blink_(blink),
         solver_(kTableBits, blink),
-        loony_(blink),
         chains_(kChainTableBits, blink),
+        loony_(chains_.Loony()),
         safe_table_(1u << 14) {}
 
   int ChooseLine(const Position& p) {
@@ -503,8 +503,8 @@ class Master {
   const std::function<double()>& random_;
   const std::function<void()>& blink_;
   Solver solver_;
-  LoonyValues loony_;
   ChainSearch chains_;
+  LoonyValues& loony_;  // the chain search's, so that both share what they have found
   std::vector<SafeEntry> safe_table_;
   long nodes_ = 0;
   long budget_ = 0;
