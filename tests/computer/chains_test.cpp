@@ -202,8 +202,8 @@ TEST(MasterChains, StructureValuesAgreeWithTheSearchOnLoonyEndgamesOfWholeFields
     const master::ChainResult r = lines.Solve(p, 3000000);
     ASSERT_TRUE(r.complete) << "seed " << seed;
     master::LoonyValues values;
-    EXPECT_EQ(values.StructureValue(
-                  master::LoonyValues::StructureOf(p, nullptr, nullptr, nullptr), 10000000),
+    EXPECT_EQ(values.StructureValue(master::LoonyValues::StructureOf(p, nullptr, nullptr, nullptr),
+                                    10000000),
               r.value)
         << "seed " << seed;
     ChainSearch structures(18);
