@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "computer/computer.h"
 #include "computer/fixtures.h"
+#include "computer/master/loony.h"
 #include "computer/master/position.h"
 #include "computer/master/solver.h"
 
@@ -170,6 +172,42 @@ TEST(MasterChains, ASearchCutShortKeepsTheBestLineItFinishedTheAskedOneFirst) {
     }
     ChainSearch cut(18);
     EXPECT_EQ(cut.Solve(p, lo, first).line, first) << "budget " << lo;
+  }
+}
+
+// A loony endgame of a whole field: safe lines drawn at random, seeded, until none is left.
+Position RandomLoonyEndgame(std::uint64_t seed) {
+  std::mt19937_64 gen(seed);
+  Position p;
+  while (true) {
+    std::vector<int> safe;
+    for (int l = 0; l < kLineSlots; ++l) {
+      if (p.drawn[l] == 0 && p.Safe(l)) safe.push_back(l);
+    }
+    if (safe.empty()) return p;
+    p.Draw(safe[gen() % safe.size()]);
+  }
+}
+
+TEST(MasterChains, StructureValuesAgreeWithTheSearchOnLoonyEndgamesOfWholeFields) {
+  // Endgames of 99-103 undrawn lines, each searched line by line and valued as a structure
+  // of chains between junctions. Among them: a chain that runs from a junction back to it
+  // (seeds 52, 216: once it is taken the junction has one side left, and the taker goes on
+  // through it into the chain beyond), and chains of different lengths between the same two
+  // junctions, where opening the shortest is not best (286, 300).
+  for (const std::uint64_t seed : {52, 216, 286, 300, 7, 8, 9, 10, 17, 24, 29, 34, 35, 38}) {
+    const Position p = RandomLoonyEndgame(seed);
+    ASSERT_EQ(ChainSearch::SafeCount(p), 0);
+    ChainSearch lines(18, {}, false);
+    const master::ChainResult r = lines.Solve(p, 3000000);
+    ASSERT_TRUE(r.complete) << "seed " << seed;
+    master::LoonyValues values;
+    EXPECT_EQ(values.StructureValue(master::LoonyValues::StructureOf(p, nullptr, nullptr, nullptr),
+                                    10000000),
+              r.value)
+        << "seed " << seed;
+    ChainSearch structures(18);
+    EXPECT_EQ(structures.Solve(p, 10000000).value, r.value) << "seed " << seed;
   }
 }
 

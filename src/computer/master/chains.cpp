@@ -82,10 +82,12 @@ int ChainsOf(const Position& p, Chain* out) {
 
 }  // namespace
 
-ChainSearch::ChainSearch(int table_bits, std::function<void()> blink)
-    : table_(std::size_t{1} << table_bits),
+ChainSearch::ChainSearch(int table_bits, std::function<void()> blink, bool structures)
+    : loony_(blink),
+      table_(std::size_t{1} << table_bits),
       mask_((std::uint64_t{1} << table_bits) - 1),
-      blink_(std::move(blink)) {}
+      blink_(std::move(blink)),
+      structures_(structures) {}
 
 int ChainSearch::SafeCount(const Position& p) {
   int n = 0;
@@ -288,6 +290,19 @@ int ChainSearch::Choose(Position& p, int alpha, int beta, const std::uint8_t* ch
   int stored = 0;
   if (ProbeEntry(table_[p.hash & mask_], p, alpha, beta, tt_best, stored)) return stored;
   if (const std::optional<int> simple = SimpleValue(p)) return *simple;
+  if (structures_ && n_choice == 0 && p.three_sided == 0 && SafeCount(p) == 0) {
+    // A loony position: its chains and loops between junctions searched as a structure,
+    // each structure searched counted as a position.
+    const std::optional<int> v = loony_.StructureValue(
+        LoonyValues::StructureOf(p, nullptr, nullptr, nullptr), std::max(1L, budget_ - nodes_));
+    if (v) {
+      nodes_ += loony_.LastNodes();
+      return *v;
+    }
+    nodes_ = budget_ + 1;
+    out_of_budget_ = true;
+    return 0;
+  }
   std::array<std::uint8_t, kLineSlots> moves;
   int n = n_choice;
   if (n == 2) {

@@ -32,8 +32,9 @@ using ChainResult = SearchResult;
 class ChainSearch {
  public:
   // A table of 2^table_bits entries; `blink` (may be empty) is called every few thousand
-  // positions searched.
-  explicit ChainSearch(int table_bits, std::function<void()> blink = {});
+  // positions searched. With `structures`, a position where every line gives boxes away is
+  // valued by LoonyValues::StructureValue instead of being searched line by line.
+  explicit ChainSearch(int table_bits, std::function<void()> blink = {}, bool structures = true);
 
   // The safe lines of `p` (lines that neither close a box nor give one its third side).
   static int SafeCount(const Position& p);
@@ -43,6 +44,10 @@ class ChainSearch {
   // is searched first. Where the budget runs out, `line` and `value` are still those of the
   // best of the lines searched to the end before (`line` -1 when none was).
   ChainResult Solve(const Position& p, long node_budget, int first = -1);
+
+  // The values of loony endgames this search keeps, for others to share (they are the same
+  // whoever asks, and their table is large).
+  LoonyValues& Loony() { return loony_; }
 
   // The lines worth trying in `p`, best first after `first` (-1: none): at most kLineSlots.
   int Moves(const Position& p, int first, std::uint8_t* out) const;
@@ -73,6 +78,7 @@ class ChainSearch {
   long nodes_ = 0;
   long budget_ = 0;
   bool out_of_budget_ = false;
+  bool structures_ = true;
 };
 
 }  // namespace stip::master

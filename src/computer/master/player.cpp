@@ -25,12 +25,12 @@ constexpr long kAlwaysExactBudget = 50000000;  // far beyond any position of 22 
 // phase instead of the search.
 constexpr int kWideSafePhase = 40;
 constexpr int kWidePlayouts = 4;
-constexpr long kSafeBudget = 40000;     // positions of the safe-phase search
+constexpr long kSafeBudget = 120000;    // positions of the safe-phase search
 constexpr int kTableBits = 16;          // 2^16 entries of the endgame search's table
 constexpr long kOpeningBudget = 20000;  // structures searched for each chain to open
 constexpr int kOpeningSlack = 4;        // boxes an opening may cost for being smaller
 constexpr long kLeafBudget = 20000;     // structures searched at an end of the safe phase
-constexpr long kLeafPool = 100000;      // the same at all ends that one choice reaches
+constexpr long kLeafPool = 300000;      // the same at all ends that one choice reaches
 // With this many safe lines or fewer, the chain search looks for the best line, whole chains
 // and loops as single moves, up to kRootChainBudget positions.
 constexpr int kChainSafe = 3;
@@ -38,7 +38,7 @@ constexpr int kChainTableBits = 18;
 // The chain search at an end of the safe phase, and at all ends that one choice reaches:
 // small, since most ends searched are far from the end of the game.
 constexpr long kChainLeafBudget = 3000;
-constexpr long kChainLeafPool = 60000;
+constexpr long kChainLeafPool = 180000;
 
 struct SafeEntry {
   std::uint64_t key = 0;
@@ -54,8 +54,8 @@ class Master {
       : random_(random),
         blink_(blink),
         solver_(kTableBits, blink),
-        loony_(blink),
         chains_(kChainTableBits, blink),
+        loony_(chains_.Loony()),
         safe_table_(1u << 14) {}
 
   int ChooseLine(const Position& p) {
@@ -291,7 +291,7 @@ class Master {
     if (n == 0) return Store(e, p.hash, 99, EndOfSafePhase(p), 1);
     if (depth == 0) {
       hit_horizon_ = true;
-      return Store(e, p.hash, 0, PlayOut(p, moves), 1);
+      return Store(e, p.hash, 0, PlayOut(p, moves, true), 1);
     }
     const int alpha0 = alpha;
     int best = -1000;
@@ -427,7 +427,7 @@ class Master {
 
   // The rest of the safe phase played out in scan order, then the loony endgame's value,
   // for the player to move now.
-  int PlayOut(const Position& p, const std::vector<int>& safe) {
+  int PlayOut(const Position& p, const std::vector<int>& safe, bool searched = false) {
     Position copy = p;
     int played = 0;
     for (const int l : safe) {
@@ -436,7 +436,7 @@ class Master {
         ++played;
       }
     }
-    const int v = LoonyValues::QuickValue(copy);
+    const int v = searched ? EndOfSafePhase(copy) : LoonyValues::QuickValue(copy);
     return played % 2 == 0 ? v : -v;
   }
 
@@ -503,8 +503,8 @@ class Master {
   const std::function<double()>& random_;
   const std::function<void()>& blink_;
   Solver solver_;
-  LoonyValues loony_;
   ChainSearch chains_;
+  LoonyValues& loony_;  // the chain search's, so that both share what they have found
   std::vector<SafeEntry> safe_table_;
   long nodes_ = 0;
   long budget_ = 0;
