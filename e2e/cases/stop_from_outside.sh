@@ -52,7 +52,11 @@ for where in menu board board-no-mouse; do
   type_line "kill %1"
   expect_end "SIGNAL=15"
   # The job's table is read once bash has reaped the job (it is gone from /proc): until
-  # then bash still counts it stopped, and `wait` on a stopped job returns at once.
+  # then bash still counts it stopped, and `wait` on a stopped job returns at once. bash
+  # 5.2 now and then misses the end of a job that was continued and ended at once (it
+  # stays a zombie that `jobs` lists as stopped): a SIGCHLD makes it look again.
+  wait_until "$where: the job to end" eval "[[ ! -e /proc/$job || \$(ps -o stat= -p $job) == Z* ]]"
+  kill -s CHLD "$(pane_format '#{pane_pid}')"
   wait_until "$where: bash to reap the ended job" eval "[[ ! -e /proc/$job ]]"
   type_line "jobs > '$E2E_WORK/jobs'; stty -a > '$E2E_WORK/after'; echo done"
   expect_shell_restored
