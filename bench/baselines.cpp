@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "master1/position.h"
+#include "master2/position.h"
 #include "offers.h"
 
 namespace stip::bench {
 namespace {
 
-using master1::kNoBox;
-using master1::Position;
-using master1::TheGeometry;
+using master2::kNoBox;
+using master2::Position;
+using master2::TheGeometry;
 
 std::size_t Pick(const std::function<double()>& random, std::size_t n) {
   const double x = random();
@@ -74,13 +74,13 @@ int LongChainsAtEnd(Position p) {
   for (int l = 0; l < kLineSlots; ++l) {
     if (p.drawn[l] == 0 && p.Safe(l)) p.Draw(l);
   }
-  return master1::CountLongChains(p);
+  return master2::CountLongChains(p);
 }
 
 }  // namespace
 
 BoardPos DoubleDealingMove(const BoardGrid& board, const std::function<double()>& random) {
-  const Position p = master1::FromBoard(board);
+  const Position p = master2::FromBoard(board);
   if (const int l = CaptureOrDecline(p); l >= 0) return Slot(l);
   const std::vector<int> safe = SafeLinesOf(p);
   if (!safe.empty()) return Slot(safe[Pick(random, safe.size())]);
@@ -89,7 +89,7 @@ BoardPos DoubleDealingMove(const BoardGrid& board, const std::function<double()>
 
 BoardPos LongChainRuleMove(const BoardGrid& board, const std::function<double()>& random,
                            bool first_player) {
-  Position p = master1::FromBoard(board);
+  Position p = master2::FromBoard(board);
   if (const int l = CaptureOrDecline(p); l >= 0) return Slot(l);
   const std::vector<int> safe = SafeLinesOf(p);
   if (safe.empty()) return Slot(OpenSmallest(p));

@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "loony_count.h"
-#include "master1/position.h"
+#include "master2/position.h"
 #include "offers.h"
 
 namespace stip::bench {
 namespace {
 
-using master1::Position;
+using master2::Position;
 
 std::size_t Pick(const std::function<double()>& random, std::size_t n) {
   const double x = random();
   return std::min(n - 1, static_cast<std::size_t>(std::max(0.0, x) * static_cast<double>(n)));
 }
 
-BoardPos Slot(int line) { return master1::TheGeometry().slot[line]; }
+BoardPos Slot(int line) { return master2::TheGeometry().slot[line]; }
 
 // The loony counts of every move of this thread: the values depend on the pieces alone.
 LoonyCount& Loony() {
@@ -34,7 +34,7 @@ LoonyCount& Loony() {
 bool FurtherLongChain(const Position& p) {
   Position rest = p;
   TakeAll(rest);
-  for (const master1::Component& c : master1::Components(rest, false)) {
+  for (const master2::Component& c : master2::Components(rest, false)) {
     if (c.loop || c.boxes >= 3) return true;
   }
   return false;
@@ -63,7 +63,7 @@ int LongChainsAtEnd(Position p) {
     if (p.drawn[l] == 0 && p.Safe(l)) p.Draw(l);
   }
   int n = 0;
-  for (const master1::Component& c : master1::Components(p, false)) n += !c.loop && c.boxes >= 3;
+  for (const master2::Component& c : master2::Components(p, false)) n += !c.loop && c.boxes >= 3;
   return n;
 }
 
@@ -136,17 +136,17 @@ std::optional<int> TakeOrDecline(const Position& p, const Offer& o, const Value&
 // whose opening the loony count values best (the smallest of equals), by its first line (a
 // chain of two in its middle).
 int OpenBest(const Position& p, LoonyCount& loony) {
-  const std::vector<master1::Component> cs = master1::Components(p);
+  const std::vector<master2::Component> cs = master2::Components(p);
   std::vector<int> chains;
   std::vector<int> loops;
-  std::vector<const master1::Component*> chain_of;
-  std::vector<const master1::Component*> loop_of;
-  for (const master1::Component& c : cs) {
+  std::vector<const master2::Component*> chain_of;
+  std::vector<const master2::Component*> loop_of;
+  for (const master2::Component& c : cs) {
     if (c.boxes == 0 || c.lines.empty()) continue;
     (c.loop ? loops : chains).push_back(c.boxes);
     (c.loop ? loop_of : chain_of).push_back(&c);
   }
-  const master1::Component* best = nullptr;
+  const master2::Component* best = nullptr;
   int best_value = INT_MIN;
   int best_size = INT_MAX;
   for (int kind = 0; kind < 2; ++kind) {
@@ -250,7 +250,7 @@ int CheapestGift(const Position& p, const Good& good) {
 }  // namespace
 
 BoardPos GreedyMove(const BoardGrid& board, const std::function<double()>& random) {
-  const Position p = master1::FromBoard(board);
+  const Position p = master2::FromBoard(board);
   if (const int l = GreedyTake(p); l >= 0) return Slot(l);
   const std::vector<int> safe = SafeLinesOf(p);
   if (!safe.empty()) return Slot(safe[Pick(random, safe.size())]);
@@ -259,7 +259,7 @@ BoardPos GreedyMove(const BoardGrid& board, const std::function<double()>& rando
 
 BoardPos SacrificeMove(const BoardGrid& board, const std::function<double()>& random,
                        bool first_player, int double_crosses) {
-  const Position p = master1::FromBoard(board);
+  const Position p = master2::FromBoard(board);
   const std::vector<int> safe = SafeLinesOf(p);
   const int safe_left = static_cast<int>(safe.size());
   if (const int l = SacrificerTake(p, safe_left); l >= 0) return Slot(l);

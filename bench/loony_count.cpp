@@ -51,8 +51,8 @@ int LoonyCount::AnswerValue(int boxes, bool loop, bool decline, const std::vecto
   return (boxes - left) - left - OpenerValue(chains, loops);
 }
 
-int LoonyCount::OpenerValue(const master1::Position& p) {
-  const std::vector<master1::Component> cs = master1::Components(p, false);
+int LoonyCount::OpenerValue(const master2::Position& p) {
+  const std::vector<master2::Component> cs = master2::Components(p, false);
   // Chains meeting at a junction box: the smaller arms are taken first, after which the two
   // largest join through the junction box into one chain. Sets of joined chains by a root.
   std::vector<int> root(cs.size());
@@ -65,14 +65,14 @@ int LoonyCount::OpenerValue(const master1::Position& p) {
     while (root[i] != i) i = root[i] = root[root[i]];
     return i;
   };
-  const master1::Geometry& g = master1::TheGeometry();
+  const master2::Geometry& g = master2::TheGeometry();
   std::vector<std::vector<int>> arms(kBoxes);
   for (std::size_t i = 0; i < cs.size(); ++i) {
     if (cs[i].loop) continue;
     for (const int end : {cs[i].first_line, cs[i].last_line}) {
       if (end < 0) continue;
       for (const int b : g.boxes_of[end]) {
-        if (b != master1::kNoBox && p.sides[b] < 2) arms[b].push_back(static_cast<int>(i));
+        if (b != master2::kNoBox && p.sides[b] < 2) arms[b].push_back(static_cast<int>(i));
       }
     }
   }

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "master1/position.h"
+#include "master2/position.h"
 
 namespace stip::bench {
 
@@ -18,7 +18,7 @@ class LoonyCount {
   // The same for the chains and loops of a position with no safe line and no box on offer.
   // Chains that meet at a junction box are counted as if the smaller ones were taken first
   // and the two largest then joined through the junction box into one.
-  int OpenerValue(const master1::Position& p);
+  int OpenerValue(const master2::Position& p);
   // What opening the piece of `sizes` at `index` (a chain, or with `loop` a loop) gives the
   // opener, the other player answering as well as it can.
   int OpeningValue(const std::vector<int>& chains, const std::vector<int>& loops, std::size_t index,

@@ -2,9 +2,9 @@
 
 namespace stip::bench {
 
-using master1::kNoBox;
-using master1::Position;
-using master1::TheGeometry;
+using master2::kNoBox;
+using master2::Position;
+using master2::TheGeometry;
 
 int OtherBox(int line, int box) {
   const auto& b = TheGeometry().boxes_of[line];
@@ -69,9 +69,9 @@ std::vector<int> SafeLinesOf(const Position& p) {
 }
 
 int OpenSmallest(const Position& p) {
-  const std::vector<master1::Component> cs = master1::Components(p);
-  const master1::Component* best = nullptr;
-  for (const master1::Component& c : cs) {
+  const std::vector<master2::Component> cs = master2::Components(p);
+  const master2::Component* best = nullptr;
+  for (const master2::Component& c : cs) {
     if (c.lines.empty()) continue;
     const int size = c.boxes + (c.loop ? 1 : 0);
     if (best == nullptr || size < best->boxes + (best->loop ? 1 : 0)) best = &c;

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "master1/position.h"
+#include "master2/position.h"
 
 namespace stip::bench {
 
@@ -17,25 +17,25 @@ struct Offer {
 
 // Every chain on offer in `p`, one per box with three sides drawn (an opened loop, or a
 // chain open at both ends, is listed from either end).
-std::vector<Offer> OffersOf(const master1::Position& p);
+std::vector<Offer> OffersOf(const master2::Position& p);
 
 // Takes every box on offer, one line after another; returns the boxes taken.
-int TakeAll(master1::Position& p);
+int TakeAll(master2::Position& p);
 
 // The undrawn lines of `p` that are safe: they close nothing and give no box a third side.
-std::vector<int> SafeLinesOf(const master1::Position& p);
+std::vector<int> SafeLinesOf(const master2::Position& p);
 
 // The first line of the smallest chain or loop (a chain of two in its middle, so that it
 // cannot be declined); any undrawn line when there is none; -1 when every line is drawn.
-int OpenSmallest(const master1::Position& p);
+int OpenSmallest(const master2::Position& p);
 
-// The box across `line` from `box` (master1::kNoBox outside the field).
+// The box across `line` from `box` (master2::kNoBox outside the field).
 int OtherBox(int line, int box);
 
 // An undrawn line of `box` other than `not_line`, or -1 when there is none.
-int OpenLineOf(const master1::Position& p, int box, int not_line);
+int OpenLineOf(const master2::Position& p, int box, int not_line);
 
 // Boxes of `p` not yet closed.
-int OpenBoxes(const master1::Position& p);
+int OpenBoxes(const master2::Position& p);
 
 }  // namespace stip::bench

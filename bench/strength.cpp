@@ -2,7 +2,7 @@
 // opponent on the 13 x 7 field, the two taking turns to begin, and prints the master's wins
 // with a 95% interval, the mean margin and its move times; with --check-endgame every master
 // move in a position with 22 or fewer undrawn lines is checked against an exhaustive search
-// written apart from it. --player measures another player of the table instead (master1,
+// written apart from it. --player measures another player of the table instead (master2,
 // the frozen baseline, say). With --check-chains the master's chain search is checked against
 // the same exhaustive search in every position of the games with 22 or fewer undrawn lines
 // and few safe lines, and its reach is shown: where each game's first loony position came,
@@ -29,7 +29,7 @@
 #include "computer/master/position.h"
 #include "control_players.h"
 #include "exhaustive.h"
-#include "master1/player.h"
+#include "master2/player.h"
 #include "model/field.h"
 #include "parse_number.h"
 
@@ -75,9 +75,9 @@ const std::vector<Opponent>& Opponents() {
        [](const BoardGrid& b, const GameContext& c) {
          return stip::bench::SacrificeMove(b, c.random, c.began, c.double_crosses);
        }},
-      {"master1", "the master level of December 2026, frozen",
+      {"master2", "the master level of January 2027, frozen",
        [](const BoardGrid& b, const GameContext& c) {
-         return stip::master1::MasterMove(b, c.random, c.blink);
+         return stip::master2::MasterMove(b, c.random, c.blink);
        }},
       {"master", "the master itself",
        [](const BoardGrid& b, const GameContext& c) {

@@ -6,16 +6,12 @@
 #include <functional>
 #include <vector>
 
-#include "master1/position.h"
+#include "master2/position.h"
+#include "master2/search_root.h"
 
-namespace stip::master1 {
+namespace stip::master2 {
 
-struct SolveResult {
-  bool complete = false;  // false: the node budget ran out before the search ended
-  int value = 0;          // boxes still open won by the mover minus those won by the other
-  int line = -1;          // a best line (numbered as in Geometry), -1 when none is left
-  long nodes = 0;
-};
+using SolveResult = SearchResult;
 
 class Solver {
  public:
@@ -27,12 +23,7 @@ class Solver {
   SolveResult Solve(const Position& p, long node_budget);
 
  private:
-  struct Entry {
-    std::uint64_t key = 0;
-    std::int8_t value = 0;
-    std::uint8_t bound = 0;  // 0 empty, 1 exact, 2 lower, 3 upper
-    std::uint8_t best = 255;
-  };
+  using Entry = SearchEntry;
   int Search(Position& p, int alpha, int beta);
   // The lines to try, best first: one forced capture where taking is never worse, else
   // captures, then safe lines, then the others.
@@ -51,4 +42,4 @@ class Solver {
   bool out_of_budget_ = false;
 };
 
-}  // namespace stip::master1
+}  // namespace stip::master2

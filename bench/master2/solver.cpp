@@ -1,15 +1,12 @@
-#include "master1/solver.h"
+#include "master2/solver.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace stip::master1 {
+namespace stip::master2 {
 namespace {
 
-constexpr int kInfinity = 1000;
 constexpr long kBlinkEvery = 4096;
-
-enum Bound : std::uint8_t { kEmpty = 0, kExact = 1, kLower = 2, kUpper = 3 };
 
 }  // namespace
 
@@ -63,39 +60,14 @@ int Solver::Search(Position& p, int alpha, int beta) {
     return 0;
   }
   if (nodes_ % kBlinkEvery == 0 && blink_) blink_();
-  Entry& e = table_[p.hash & mask_];
   int tt_best = -1;
-  if (e.key == p.hash && e.bound != kEmpty) {
-    tt_best = e.best;
-    if (e.bound == kExact) return e.value;
-    if (e.bound == kLower && e.value >= beta) return e.value;
-    if (e.bound == kUpper && e.value <= alpha) return e.value;
-  }
+  int stored = 0;
+  if (ProbeEntry(table_[p.hash & mask_], p, alpha, beta, tt_best, stored)) return stored;
   std::array<std::uint8_t, kLineSlots> moves;
   const int n = Moves(p, tt_best, moves.data());
-  const int alpha0 = alpha;
-  int best = -kInfinity;
-  int best_line = moves[0];
-  for (int i = 0; i < n; ++i) {
-    const int l = moves[i];
-    const int closed = p.Draw(l);
-    const int v =
-        closed > 0 ? closed + Search(p, alpha - closed, beta - closed) : -Search(p, -beta, -alpha);
-    p.Undraw(l);
-    if (out_of_budget_) return 0;
-    if (v > best) {
-      best = v;
-      best_line = l;
-    }
-    alpha = std::max(alpha, v);
-    if (alpha >= beta) break;
-  }
-  Entry& slot = table_[p.hash & mask_];
-  slot.key = p.hash;
-  slot.value = static_cast<std::int8_t>(best);
-  slot.best = static_cast<std::uint8_t>(best_line);
-  slot.bound = best <= alpha0 ? kUpper : best >= beta ? kLower : kExact;
-  return best;
+  return SearchNode(
+      p, moves.data(), n, alpha, beta, out_of_budget_,
+      [this](Position& q, int a, int b) { return Search(q, a, b); }, table_[p.hash & mask_]);
 }
 
 void Solver::Prepare(const Position& p) {
@@ -120,26 +92,14 @@ SolveResult Solver::Solve(const Position& start, long node_budget) {
     r.complete = true;
     return r;
   }
-  // The root's own loop keeps its best line, which a table entry could lose to another.
   std::array<std::uint8_t, kLineSlots> moves;
   const Entry& e = table_[p.hash & mask_];
   const int n = Moves(p, e.key == p.hash && e.bound != kEmpty ? e.best : -1, moves.data());
-  int alpha = -kInfinity;
-  for (int i = 0; i < n && !out_of_budget_; ++i) {
-    const int l = moves[i];
-    const int closed = p.Draw(l);
-    const int v = closed > 0 ? closed + Search(p, alpha - closed, kInfinity - closed)
-                             : -Search(p, -kInfinity, -alpha);
-    p.Undraw(l);
-    if (!out_of_budget_ && v > alpha) {
-      alpha = v;
-      r.line = l;
-    }
-  }
-  r.value = alpha;
+  SearchRoot(
+      p, moves.data(), n, out_of_budget_,
+      [this](Position& q, int alpha, int beta) { return Search(q, alpha, beta); }, r);
   r.nodes = nodes_;
-  r.complete = !out_of_budget_;
   return r;
 }
 
-}  // namespace stip::master1
+}  // namespace stip::master2

@@ -8,7 +8,7 @@
 
 #include "model/field.h"
 
-namespace stip::master1 {
+namespace stip::master2 {
 
 // Line slots are numbered 0-201 in scan order, boxes 0-90 row by row.
 inline constexpr int kNoBox = -1;
@@ -20,7 +20,13 @@ struct Geometry {
   std::array<BoardPos, kLineSlots> slot{};
   std::array<std::uint64_t, kLineSlots> key{};  // hash key of each line
 };
-const Geometry& TheGeometry();
+// Builds the geometry; TheGeometry keeps the one copy (inline: the searches ask for it at
+// every line they draw).
+Geometry MakeGeometry();
+inline const Geometry& TheGeometry() {
+  static const Geometry g = MakeGeometry();
+  return g;
+}
 
 // A position: which lines are drawn, the drawn sides of every box, and the hash of the drawn
 // lines (equal sets of drawn lines hash equal).
@@ -29,6 +35,9 @@ struct Position {
   std::array<std::uint8_t, kBoxes> sides{};
   std::uint64_t hash = 0;
   int undrawn = kLineSlots;
+  int three_sided = 0;  // boxes with exactly three sides drawn: boxes to take
+  // The same boxes as bits (box b is bit b % 64 of word b / 64), to find them at once.
+  std::array<std::uint64_t, 2> three_mask{};
 
   // Draws the undrawn line `line`; returns the boxes it closes (0, 1 or 2).
   int Draw(int line);
@@ -39,6 +48,50 @@ struct Position {
   // True when drawing `line` neither closes a box nor gives one its third side.
   bool Safe(int line) const;
 };
+
+// Draw and Undraw sit in the searches' inner loops: defined here to be inlined.
+inline int Position::Draw(int line) {
+  const Geometry& g = TheGeometry();
+  drawn[line] = 1;
+  hash ^= g.key[line];
+  --undrawn;
+  int closed = 0;
+  for (const int b : g.boxes_of[line]) {
+    if (b == kNoBox) continue;
+    const int n = ++sides[b];
+    const std::uint64_t bit = std::uint64_t{1} << (b & 63);
+    if (n == 3) {
+      ++three_sided;
+      three_mask[static_cast<std::size_t>(b >> 6)] |= bit;
+    }
+    if (n == 4) {
+      --three_sided;
+      three_mask[static_cast<std::size_t>(b >> 6)] &= ~bit;
+      ++closed;
+    }
+  }
+  return closed;
+}
+
+inline void Position::Undraw(int line) {
+  const Geometry& g = TheGeometry();
+  drawn[line] = 0;
+  hash ^= g.key[line];
+  ++undrawn;
+  for (const int b : g.boxes_of[line]) {
+    if (b == kNoBox) continue;
+    const int n = sides[b]--;
+    const std::uint64_t bit = std::uint64_t{1} << (b & 63);
+    if (n == 4) {
+      ++three_sided;
+      three_mask[static_cast<std::size_t>(b >> 6)] |= bit;
+    }
+    if (n == 3) {
+      --three_sided;
+      three_mask[static_cast<std::size_t>(b >> 6)] &= ~bit;
+    }
+  }
+}
 
 // The position of a field.
 Position FromBoard(const BoardGrid& board);
@@ -66,4 +119,4 @@ std::vector<Component> Components(const Position& p, bool with_lines = true);
 // The long chains (three boxes or more) and the loops of the position.
 int CountLongChains(const Position& p);
 
-}  // namespace stip::master1
+}  // namespace stip::master2

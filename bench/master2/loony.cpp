@@ -1,9 +1,9 @@
-#include "master1/loony.h"
+#include "master2/loony.h"
 
 #include <algorithm>
 #include <array>
 
-namespace stip::master1 {
+namespace stip::master2 {
 namespace {
 
 bool Before(const Piece& a, const Piece& b) {
@@ -45,6 +45,11 @@ int LoonyValues::Value(std::vector<Piece> pieces) {
   std::sort(pieces.begin(), pieces.end(), Before);
   if (pieces.size() <= kExactPieces) return Solve(pieces);
   return OrderedValue(pieces);
+}
+
+int LoonyValues::ExactValue(std::vector<Piece> pieces) {
+  std::sort(pieces.begin(), pieces.end(), Before);
+  return Solve(pieces);
 }
 
 int LoonyValues::OrderedValue(std::vector<Piece> pieces) {
@@ -133,65 +138,100 @@ Structure LoonyValues::StructureOf(const Position& p, std::vector<Component>* co
   return s;
 }
 
-Structure LoonyValues::Without(const Structure& s, std::size_t i, bool loop) {
+Structure LoonyValues::Without(const Structure& s, std::size_t i, bool loop, int& taken) {
   Structure t = s;
   if (loop) {
+    taken = t.loops[i];
     t.loops.erase(t.loops.begin() + i);
     return t;
   }
   const Structure::Edge e = t.edges[i];
+  taken = e.boxes;
   t.edges.erase(t.edges.begin() + i);
-  std::vector<int> touched;
-  for (const int j : {e.a, e.b}) {
-    if (j < 0) continue;
+  // The junctions that lost a side, in turn; a junction taken adds the far end of its chain.
+  SmallVector<int, 64> touched;
+  const auto lose_side = [&](int j) {
+    if (j < 0 || touched.full()) return;
     --t.DegreeOf(j);
     touched.push_back(j);
-  }
-  for (const int j : touched) {
+  };
+  lose_side(e.a);
+  lose_side(e.b);
+  for (std::size_t k = 0; k < touched.size(); ++k) {
+    const int j = touched[k];
     int& d = t.DegreeOf(j);
     if (d > 2 || d <= 0) continue;
     // The junction's remaining chains, by index, an edge twice when both its ends are here.
     SmallVector<std::size_t, 4> at;
-    for (std::size_t k = 0; k < t.edges.size(); ++k) {
-      if (t.edges[k].a == j && !at.full()) at.push_back(k);
-      if (t.edges[k].b == j && !at.full()) at.push_back(k);
+    for (std::size_t m = 0; m < t.edges.size(); ++m) {
+      if (t.edges[m].a == j && !at.full()) at.push_back(m);
+      if (t.edges[m].b == j && !at.full()) at.push_back(m);
     }
+    const int left = d;
     d = 0;
     if (at.size() == 2 && at[0] == at[1]) {
+      // Its two sides lead into one chain: junction and chain make a loop.
       if (!t.loops.full()) t.loops.push_back(t.edges[at[0]].boxes + 1);
       t.edges.erase(t.edges.begin() + at[0]);
     } else if (at.size() == 2) {
+      // Two sides left: the junction joins its two chains into one.
       Structure::Edge& x = t.edges[at[0]];
       const Structure::Edge y = t.edges[at[1]];
       const int x_far = x.a == j ? x.b : x.a;
       const int y_far = y.a == j ? y.b : y.a;
       x = {x_far, y_far, x.boxes + y.boxes + 1};
       t.edges.erase(t.edges.begin() + at[1]);
+    } else if (at.size() == 1 && left == 1) {
+      // One side left (both ends of the chain taken were here): the junction has three
+      // sides drawn, so the taker goes on through it and takes the chain beyond as well.
+      const Structure::Edge x = t.edges[at[0]];
+      taken += 1 + x.boxes;
+      t.edges.erase(t.edges.begin() + at[0]);
+      lose_side(x.a == j ? x.b : x.a);
     } else if (at.size() == 1) {
-      // A junction left with one side is taken with its chain: the chain grows by one.
+      // Two sides left, one of them on the field's edge: the chain grows by one.
       Structure::Edge& x = t.edges[at[0]];
       if (x.a == j) x.a = -1;
       if (x.b == j) x.b = -1;
       ++x.boxes;
+    } else if (left == 1) {
+      taken += 1;  // its last side on the field's edge: taken with the chain
     }
   }
   return t;
 }
 
-std::vector<std::pair<bool, std::size_t>> LoonyValues::Candidates(const Structure& s) {
-  // Of the chains between the same ends, only the shortest, and of those with both ends on
-  // the field's edge only the shortest of one box, of two and of more (the longer ones are
-  // opened no sooner); the shortest loop; and of the chains at junctions the two shortest.
-  std::vector<std::pair<bool, std::size_t>> out;
-  std::vector<std::size_t> order(s.edges.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-    return s.edges[x].boxes < s.edges[y].boxes;
-  });
+namespace {
+
+// An edge packed in a number: its ends (lower first, each + 1) and its boxes.
+std::uint32_t Packed(const Structure::Edge& e) {
+  const auto lo = static_cast<std::uint32_t>(std::min(e.a, e.b) + 1);
+  const auto hi = static_cast<std::uint32_t>(std::max(e.a, e.b) + 1);
+  return lo << 16 | hi << 8 | static_cast<std::uint32_t>(e.boxes);
+}
+
+}  // namespace
+
+LoonyValues::CandidateList LoonyValues::Candidates(const Structure& s) {
+  // Of the chains with both ends on the field's edge only the shortest of one box, of two
+  // and of more (the longer ones are opened no sooner), and the shortest loop. Every chain
+  // at a junction is a candidate, one of chains alike: which to open first depends on what
+  // taking it joins.
+  CandidateList out;
+  SmallVector<std::uint8_t, 60> order;
+  for (std::size_t i = 0; i < s.edges.size(); ++i) {
+    // Shortest first, in the order found among equals.
+    std::size_t at = order.size();
+    order.push_back(static_cast<std::uint8_t>(i));
+    while (at > 0 && s.edges[order[at - 1]].boxes > s.edges[i].boxes) {
+      order[at] = order[at - 1];
+      --at;
+    }
+    order[at] = static_cast<std::uint8_t>(i);
+  }
   bool ground_kind[3] = {false, false, false};
-  int junction_edges = 0;
-  std::vector<std::pair<int, int>> ends_seen;
-  for (const std::size_t i : order) {
+  SmallVector<std::uint32_t, 60> kinds;
+  for (const std::uint8_t i : order) {
     const Structure::Edge& e = s.edges[i];
     if (e.a < 0 && e.b < 0) {
       const int kind = std::min(e.boxes, 3) - 1;
@@ -200,10 +240,11 @@ std::vector<std::pair<bool, std::size_t>> LoonyValues::Candidates(const Structur
       out.push_back({false, i});
       continue;
     }
-    const std::pair<int, int> ends{std::min(e.a, e.b), std::max(e.a, e.b)};
-    if (std::find(ends_seen.begin(), ends_seen.end(), ends) != ends_seen.end()) continue;
-    ends_seen.push_back(ends);
-    if (junction_edges++ < 2) out.push_back({false, i});
+    // Chains alike (the same length between the same ends) are opened alike.
+    const std::uint32_t kind = Packed(e);
+    if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
+    kinds.push_back(kind);
+    out.push_back({false, i});
   }
   if (!s.loops.empty()) {
     out.push_back({true, static_cast<std::size_t>(std::min_element(s.loops.begin(), s.loops.end()) -
@@ -212,35 +253,93 @@ std::vector<std::pair<bool, std::size_t>> LoonyValues::Candidates(const Structur
   return out;
 }
 
-int LoonyValues::SolveStructure(const Structure& s) {
+namespace {
+
+// The key of a structure: its edges and loops, each packed in a number and mixed, summed
+// so that their order does not matter.
+std::uint64_t KeyOf(const Structure& s) {
+  const auto mix = [](std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+  };
+  std::uint64_t key = 0;
+  for (const Structure::Edge& e : s.edges) key += mix(Packed(e) + 1);
+  for (const int l : s.loops) key += mix(0xFF000000ull | static_cast<std::uint64_t>(l));
+  return key;
+}
+
+constexpr int kInfinity = 1000;
+
+}  // namespace
+
+int LoonyValues::SolveStructure(const Structure& s, int alpha, int beta) {
   if (s.edges.empty() && s.loops.empty()) return 0;
   if (++structure_nodes_ > structure_budget_) {
     structure_out_ = true;
     return 0;
   }
   if (structure_nodes_ % 4096 == 0 && blink_) blink_();
-  // The structure's key: its edges and loops, each packed in a number, sorted and hashed.
-  SmallVector<std::uint32_t, 84> packed;
-  for (const Structure::Edge& e : s.edges) {
-    const auto lo = static_cast<std::uint32_t>(std::min(e.a, e.b) + 1);
-    const auto hi = static_cast<std::uint32_t>(std::max(e.a, e.b) + 1);
-    packed.push_back(lo << 16 | hi << 8 | static_cast<std::uint32_t>(e.boxes));
+  const std::uint64_t key = KeyOf(s);
+  // What is known of this structure's value: lo <= value <= hi.
+  int lo = -kInfinity;
+  int hi = kInfinity;
+  const auto check = static_cast<std::uint32_t>(key >> 32);
+  StructureEntry& entry = structures_[key & (structures_.size() - 1)];
+  if (entry.check == check && entry.lo <= entry.hi) {
+    lo = entry.lo;
+    hi = entry.hi;
+    if (lo == hi || lo >= beta) return lo;
+    if (hi <= alpha) return hi;
   }
-  for (const int l : s.loops) packed.push_back(0xFF000000u | static_cast<std::uint32_t>(l));
-  std::sort(packed.begin(), packed.end());
-  std::uint64_t key = 0x9E3779B97F4A7C15ull;
-  for (const std::uint32_t x : packed) {
-    key = (key ^ x) * 0x100000001B3ull;
-    key ^= key >> 29;
-  }
-  if (const auto it = structures_.find(key); it != structures_.end()) return it->second;
-  int best = -1000;
+  const int alpha0 = std::max(alpha, lo);
+  alpha = alpha0;
+  beta = std::min(beta, hi);
+  int best = -kInfinity;
   for (const auto& [loop, i] : Candidates(s)) {
-    const Piece piece{loop, loop ? s.loops[i] : s.edges[i].boxes};
-    best = std::max(best, -AnswerValue(piece, SolveStructure(Without(s, i, loop))));
+    int n = 0;
+    const Structure rest = Without(s, i, loop, n);
+    // Opening the piece gives -n - r when the other player takes it all (r: the value of
+    // the rest for the taker, who opens next), and c - n + r when the other player keeps
+    // control by leaving the last two boxes (four of a loop): c is 4 (8), and only chains
+    // of three or more and loops can be declined. The opener gets the smaller of the two.
+    const int c = loop ? 8 : n >= 3 ? 4 : 0;
+    int v = 0;
+    if (c == 0) {
+      v = -n - SolveStructure(rest, -beta - n, -alpha - n);
+    } else {
+      // v > alpha only where alpha + n - c < r < -alpha - n; v is at most c / 2 - n.
+      const int r_lo = alpha + n - c;
+      const int r_hi = -alpha - n;
+      if (r_lo + 1 >= r_hi) {
+        best = std::max(best, c / 2 - n);
+        continue;
+      }
+      const int r = SolveStructure(rest, r_lo, r_hi);
+      // A bound on r outside the window bounds v from above, at or below alpha.
+      if (r <= r_lo) {
+        v = c - n + r;
+      } else if (r >= r_hi) {
+        v = -n - r;
+      } else {
+        v = std::min(-n - r, c - n + r);
+      }
+    }
     if (structure_out_) return 0;
+    best = std::max(best, v);
+    alpha = std::max(alpha, v);
+    if (alpha >= beta) break;
   }
-  structures_.emplace(key, best);
+  if (best <= alpha0) {
+    hi = std::min(hi, best);
+  } else if (best >= beta) {
+    lo = std::max(lo, best);
+  } else {
+    lo = hi = best;
+  }
+  // The entry again: the searches below may have replaced it.
+  StructureEntry& slot = structures_[key & (structures_.size() - 1)];
+  slot = {check, static_cast<std::int16_t>(lo), static_cast<std::int16_t>(hi)};
   return best;
 }
 
@@ -249,7 +348,7 @@ std::optional<int> LoonyValues::StructureValue(const Structure& s, long budget) 
   structure_nodes_ = 0;
   structure_budget_ = budget;
   structure_out_ = false;
-  const int v = SolveStructure(s);
+  const int v = SolveStructure(s, -kInfinity, kInfinity);
   if (structure_out_) return std::nullopt;
   return v;
 }
@@ -257,12 +356,12 @@ std::optional<int> LoonyValues::StructureValue(const Structure& s, long budget) 
 std::optional<int> LoonyValues::OpeningValue(const Structure& s, std::size_t i, bool loop,
                                              long budget) {
   if (s.too_big) return std::nullopt;
-  const Piece piece{loop, loop ? s.loops[i] : s.edges[i].boxes};
-  const std::optional<int> rest = StructureValue(Without(s, i, loop), budget);
+  int taken = 0;
+  const std::optional<int> rest = StructureValue(Without(s, i, loop, taken), budget);
   if (!rest) return std::nullopt;
-  return -AnswerValue(piece, *rest);
+  return -AnswerValue(Piece{loop, taken}, *rest);
 }
 
 int LoonyValues::QuickValue(const Position& p) { return OrderedValue(PiecesOf(p)); }
 
-}  // namespace stip::master1
+}  // namespace stip::master2

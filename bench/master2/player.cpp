@@ -1,4 +1,4 @@
-#include "master1/player.h"
+#include "master2/player.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "master1/loony.h"
-#include "master1/solver.h"
+#include "master2/chains.h"
+#include "master2/loony.h"
+#include "master2/solver.h"
 
-namespace stip::master1 {
+namespace stip::master2 {
 namespace {
 
 // Positions with this many undrawn lines or fewer are always searched to the end.
@@ -20,15 +21,24 @@ constexpr int kAlwaysExact = 22;
 constexpr int kTryExact = 44;
 constexpr long kExactBudget = 150000;
 constexpr long kAlwaysExactBudget = 50000000;  // far beyond any position of 22 lines
-// With more safe lines than this, one of them is taken at random: the fight for control
-// starts later.
+// With more safe lines than this, each is valued by kWidePlayouts playouts of the safe
+// phase instead of the search.
 constexpr int kWideSafePhase = 40;
-constexpr long kSafeBudget = 20000;     // positions of the safe-phase search
+constexpr int kWidePlayouts = 4;
+constexpr long kSafeBudget = 120000;    // positions of the safe-phase search
 constexpr int kTableBits = 16;          // 2^16 entries of the endgame search's table
 constexpr long kOpeningBudget = 20000;  // structures searched for each chain to open
 constexpr int kOpeningSlack = 4;        // boxes an opening may cost for being smaller
 constexpr long kLeafBudget = 20000;     // structures searched at an end of the safe phase
-constexpr long kLeafPool = 100000;      // the same at all ends that one choice reaches
+constexpr long kLeafPool = 300000;      // the same at all ends that one choice reaches
+// With this many safe lines or fewer, the chain search looks for the best line, whole chains
+// and loops as single moves, up to kRootChainBudget positions.
+constexpr int kChainSafe = 3;
+constexpr int kChainTableBits = 18;
+// The chain search at an end of the safe phase, and at all ends that one choice reaches:
+// small, since most ends searched are far from the end of the game.
+constexpr long kChainLeafBudget = 3000;
+constexpr long kChainLeafPool = 180000;
 
 struct SafeEntry {
   std::uint64_t key = 0;
@@ -44,25 +54,47 @@ class Master {
       : random_(random),
         blink_(blink),
         solver_(kTableBits, blink),
-        loony_(blink),
+        chains_(kChainTableBits, blink),
+        loony_(chains_.Loony()),
         safe_table_(1u << 14) {}
 
   int ChooseLine(const Position& p) {
+    if (p.undrawn > kAlwaysExact && ChainSearch::SafeCount(p) <= kChainSafe) {
+      // The searches below choose a line first, on small budgets; the chain search then
+      // searches that line first, so that where it cannot finish, a line it found better than
+      // that one to the end is played instead.
+      small_leaf_chains_ = true;
+      const int line = EstimatedLine(p);
+      if (line_exact_) return line;
+      const ChainResult r = chains_.Solve(p, kRootChainBudget, line);
+      return r.line >= 0 ? r.line : line;
+    }
+    return EstimatedLine(p);
+  }
+
+ private:
+  // The line chosen by the searches other than the chain search: by the exhaustive solver
+  // where it finishes (then line_exact_ is set), else by the searches of the safe phase.
+  int EstimatedLine(const Position& p) {
     if (p.undrawn <= kTryExact) {
       const SolveResult r =
           solver_.Solve(p, p.undrawn <= kAlwaysExact ? kAlwaysExactBudget : kExactBudget);
-      if (r.complete && r.line >= 0) return r.line;
+      if (r.complete && r.line >= 0) {
+        line_exact_ = true;
+        return r.line;
+      }
     }
     if (HasCapture(p)) return CaptureLine(p);
     std::vector<int> safe = SafeLines(p);
     if (!safe.empty()) {
-      if (static_cast<int>(safe.size()) > kWideSafePhase) return safe[Pick(safe.size())];
+      if (static_cast<int>(safe.size()) > kWideSafePhase) {
+        return WideSafeLine(p, safe);
+      }
       return SafeSearchLine(p, safe);
     }
     return OpeningLine(p);
   }
 
- private:
   std::size_t Pick(std::size_t n) {
     const double x = random_ ? random_() : 0.0;
     if (!(x > 0.0)) return 0;
@@ -113,6 +145,11 @@ class Master {
 
   // The value for the player to move of a position with no box to take.
   int Value(const Position& p) {
+    if (ChainSearch::SafeCount(p) <= kChainSafe) {
+      const ChainResult r =
+          chains_.Solve(p, small_leaf_chains_ ? kChainLeafBudget : kRootChainBudget / 4);
+      if (r.complete) return r.value;
+    }
     if (p.undrawn <= kTryExact) {
       const SolveResult r = solver_.Solve(p, kExactBudget / 2);
       if (r.complete) return r.value;
@@ -206,8 +243,7 @@ class Master {
           line = l;
         }
       }
-      // A short chain given away, to change who must open the first long one (weighed here
-      // only: deeper in the search the estimates are too rough for it to pay).
+      // A short chain given away, to change who must open the first long one.
       for (const Sacrifice& s : Sacrifices(p)) {
         if (out_of_budget_) break;
         const int v =
@@ -233,7 +269,7 @@ class Master {
   // `parent_safe`: the safe lines of the position before the last line; the safe lines now
   // are among them, since a drawn line makes no line safe.
   int Safe(Position& p, const std::vector<int>& parent_safe, int depth, int alpha, int beta) {
-    if (++nodes_ % 4096 == 0 && blink_) blink_();
+    if (++nodes_ % 256 == 0 && blink_) blink_();
     if (nodes_ > budget_) out_of_budget_ = true;
     if (out_of_budget_) return 0;
     SafeEntry& e = safe_table_[p.hash & (safe_table_.size() - 1)];
@@ -255,7 +291,7 @@ class Master {
     if (n == 0) return Store(e, p.hash, 99, EndOfSafePhase(p), 1);
     if (depth == 0) {
       hit_horizon_ = true;
-      return Store(e, p.hash, 0, PlayOut(p, moves), 1);
+      return Store(e, p.hash, 0, PlayOut(p, moves, true), 1);
     }
     const int alpha0 = alpha;
     int best = -1000;
@@ -269,6 +305,17 @@ class Master {
       best = std::max(best, v);
       alpha = std::max(alpha, v);
       if (alpha >= beta) break;
+    }
+    // A short chain given away: the other player, having taken it, must move next.
+    if (alpha < beta) {
+      for (const Sacrifice& s : Sacrifices(p)) {
+        const int v =
+            -s.boxes - SacrificedValue(p, s, moves, depth - 1, -beta - s.boxes, -alpha - s.boxes);
+        if (out_of_budget_) return 0;
+        best = std::max(best, v);
+        alpha = std::max(alpha, v);
+        if (alpha >= beta) break;
+      }
     }
     SafeEntry& slot = safe_table_[p.hash & (safe_table_.size() - 1)];
     Store(slot, p.hash, depth, best, best <= alpha0 ? 3 : best >= beta ? 2 : 1);
@@ -288,13 +335,11 @@ class Master {
 
   static std::vector<Sacrifice> Sacrifices(const Position& p) {
     std::vector<Sacrifice> out;
-    bool seen_size[3] = {false, false, false};
+    // Every one: chains of the same size differ in what their ends touch, and the wrong
+    // gift of the right size can hand over control.
     for (const Component& c : Components(p, true)) {
       if (c.loop || c.boxes > 2 || c.lines.size() != static_cast<std::size_t>(c.boxes + 1))
         continue;
-      // One of each size: others of the same size seldom differ.
-      if (seen_size[c.boxes]) continue;
-      seen_size[c.boxes] = true;
       Sacrifice s;
       s.boxes = c.boxes;
       s.play = c.boxes == 2 ? c.lines[1] : c.lines[0];
@@ -313,9 +358,16 @@ class Master {
     return v;
   }
 
-  // The loony endgame at an end of the safe phase, searched from a pool of structures shared
-  // by all the ends that one choice reaches (they share most of their parts).
+  // The loony endgame at an end of the safe phase: the chain search on a small budget (it
+  // solves the ends close to the end of the game), else its structure searched from a pool
+  // shared by all the ends that one choice reaches (they share most of their parts).
   int EndOfSafePhase(const Position& p) {
+    const long chain_budget = std::min(kChainLeafBudget, chain_pool_);
+    if (chain_budget > 0) {
+      const ChainResult r = chains_.Solve(p, chain_budget);
+      chain_pool_ -= r.nodes;
+      if (r.complete) return r.value;
+    }
     const long budget = std::min(kLeafBudget, leaf_pool_);
     if (budget > 0) {
       const std::optional<int> v =
@@ -334,9 +386,48 @@ class Master {
     return value;
   }
 
+  // Far from the end of the safe phase: each safe line valued by the safe phases that follow
+  // it played out in kWidePlayouts orders (drawn from the position and one random number,
+  // so that the same number plays the same line), each end valued by its chains and loops;
+  // of the best, one at random.
+  int WideSafeLine(const Position& p, const std::vector<int>& safe) {
+    std::vector<int> best;
+    long best_sum = -1000000;
+    const auto salt = static_cast<std::uint64_t>(static_cast<double>(Pick(1u << 30)) * 4096.0);
+    for (const int l : safe) {
+      Position after = p;
+      after.Draw(l);
+      std::vector<int> rest;
+      for (const int m : safe) {
+        if (after.drawn[m] == 0 && after.Safe(m)) rest.push_back(m);
+      }
+      long sum = 0;
+      for (int k = 0; k < kWidePlayouts; ++k)
+        sum -= PlayOut(after, Shuffled(rest, after.hash ^ salt, k));
+      if (sum > best_sum) {
+        best_sum = sum;
+        best.clear();
+      }
+      if (sum == best_sum) best.push_back(l);
+    }
+    return best[Pick(best.size())];
+  }
+
+  // `order` shuffled by a generator seeded from `hash` and `k`: the same in every run.
+  static std::vector<int> Shuffled(std::vector<int> order, std::uint64_t hash, int k) {
+    std::uint64_t x = hash ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(k + 1));
+    for (std::size_t i = order.size(); i > 1; --i) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      std::swap(order[i - 1], order[x % i]);
+    }
+    return order;
+  }
+
   // The rest of the safe phase played out in scan order, then the loony endgame's value,
   // for the player to move now.
-  int PlayOut(const Position& p, const std::vector<int>& safe) {
+  int PlayOut(const Position& p, const std::vector<int>& safe, bool searched = false) {
     Position copy = p;
     int played = 0;
     for (const int l : safe) {
@@ -345,7 +436,7 @@ class Master {
         ++played;
       }
     }
-    const int v = LoonyValues::QuickValue(copy);
+    const int v = searched ? EndOfSafePhase(copy) : LoonyValues::QuickValue(copy);
     return played % 2 == 0 ? v : -v;
   }
 
@@ -412,13 +503,18 @@ class Master {
   const std::function<double()>& random_;
   const std::function<void()>& blink_;
   Solver solver_;
-  LoonyValues loony_;
+  ChainSearch chains_;
+  LoonyValues& loony_;  // the chain search's, so that both share what they have found
   std::vector<SafeEntry> safe_table_;
   long nodes_ = 0;
   long budget_ = 0;
   bool out_of_budget_ = false;
   bool hit_horizon_ = false;
   long leaf_pool_ = kLeafPool;
+  long chain_pool_ = kChainLeafPool;
+  // The chain search at the root searches large; the positions valued on the way, small.
+  bool small_leaf_chains_ = false;
+  bool line_exact_ = false;
 };
 
 }  // namespace
@@ -436,4 +532,4 @@ BoardPos MasterMove(const BoardGrid& board, const std::function<double()>& rando
   return {0, 0};
 }
 
-}  // namespace stip::master1
+}  // namespace stip::master2

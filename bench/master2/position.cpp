@@ -1,9 +1,8 @@
-#include "master1/position.h"
+#include "master2/position.h"
 
 #include <algorithm>
 
-namespace stip::master1 {
-namespace {
+namespace stip::master2 {
 
 Geometry MakeGeometry() {
   Geometry g{};
@@ -40,39 +39,14 @@ Geometry MakeGeometry() {
   return g;
 }
 
+namespace {
+
 // The other box of `line` seen from `box`.
 int Across(const Geometry& g, int line, int box) {
   return g.boxes_of[line][0] == box ? g.boxes_of[line][1] : g.boxes_of[line][0];
 }
 
 }  // namespace
-
-const Geometry& TheGeometry() {
-  static const Geometry g = MakeGeometry();
-  return g;
-}
-
-int Position::Draw(int line) {
-  const Geometry& g = TheGeometry();
-  drawn[line] = 1;
-  hash ^= g.key[line];
-  --undrawn;
-  int closed = 0;
-  for (const int b : g.boxes_of[line]) {
-    if (b != kNoBox && ++sides[b] == 4) ++closed;
-  }
-  return closed;
-}
-
-void Position::Undraw(int line) {
-  const Geometry& g = TheGeometry();
-  drawn[line] = 0;
-  hash ^= g.key[line];
-  ++undrawn;
-  for (const int b : g.boxes_of[line]) {
-    if (b != kNoBox) --sides[b];
-  }
-}
 
 bool Position::Closes(int line) const {
   for (const int b : TheGeometry().boxes_of[line]) {
@@ -175,4 +149,4 @@ int CountLongChains(const Position& p) {
   return n;
 }
 
-}  // namespace stip::master1
+}  // namespace stip::master2

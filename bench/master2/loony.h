@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "master1/position.h"
+#include "master2/position.h"
 
-namespace stip::master1 {
+namespace stip::master2 {
 
 // A chain or loop by its size only.
 struct Piece {
@@ -76,11 +76,15 @@ struct Structure {
 class LoonyValues {
  public:
   // `blink` (may be empty) is called every few thousand structures searched.
-  explicit LoonyValues(std::function<void()> blink = {}) : blink_(std::move(blink)) {}
+  explicit LoonyValues(std::function<void()> blink = {})
+      : structures_(std::size_t{1} << kStructureBits), blink_(std::move(blink)) {}
 
   // The net boxes for the player who must open one of `pieces`, with both sides playing the
   // endgame of separate chains and loops perfectly.
   int Value(std::vector<Piece> pieces);
+  // The same, every order of opening tried however many the pieces (fast where many are
+  // alike: the pieces left are remembered by their sizes).
+  int ExactValue(std::vector<Piece> pieces);
   // What opening `pieces[i]` gives the opener: the other player's best answer assumed.
   int OpeningValue(const std::vector<Piece>& pieces, std::size_t i);
   // The pieces of a position with no line left that is safe and no box to take.
@@ -100,7 +104,8 @@ class LoonyValues {
   long LastNodes() const { return structure_nodes_; }
   // The chains and loops of `s` worth opening first, as (loop, index) pairs: the others are
   // opened no sooner by a player who plays well.
-  static std::vector<std::pair<bool, std::size_t>> Candidates(const Structure& s);
+  using CandidateList = SmallVector<std::pair<bool, std::size_t>, 84>;
+  static CandidateList Candidates(const Structure& s);
   // What opening edge `i` (or, with `loop`, loop i) of `s` gives the opener.
   std::optional<int> OpeningValue(const Structure& s, std::size_t i, bool loop, long budget);
   // The same, quickly: the pieces opened short chains first, then loops, then long chains,
@@ -112,15 +117,26 @@ class LoonyValues {
   static constexpr std::size_t kExactPieces = 10;
   static int OrderedValue(std::vector<Piece> pieces);
   int Solve(const std::vector<Piece>& sorted);
-  int SolveStructure(const Structure& s);
-  // The structure after edge i (loop i) is taken.
-  static Structure Without(const Structure& s, std::size_t i, bool loop);
+  // The value of `s` for its opener, exact where it lies between alpha and beta, else a
+  // bound beyond the one it passed.
+  int SolveStructure(const Structure& s, int alpha, int beta);
+  // The structure after edge i (loop i) is opened and taken; `taken` gets the boxes taken
+  // with it (more than its own where a junction is left with one side and taken too).
+  static Structure Without(const Structure& s, std::size_t i, bool loop, int& taken);
   std::unordered_map<std::string, int> memo_;
-  std::unordered_map<std::uint64_t, int> structures_;
+  // What is known of the structures searched, by key: a table of fixed size (the page's
+  // engine has a fixed heap), each entry replaced by the next structure that falls on it.
+  struct StructureEntry {
+    std::uint32_t check = 0;  // the key's upper half
+    std::int16_t lo = 1;      // lower and upper bound of the value; lo > hi: empty
+    std::int16_t hi = 0;
+  };
+  static constexpr int kStructureBits = 19;
+  std::vector<StructureEntry> structures_;
   std::function<void()> blink_;
   long structure_nodes_ = 0;
   long structure_budget_ = 0;
   bool structure_out_ = false;
 };
 
-}  // namespace stip::master1
+}  // namespace stip::master2
