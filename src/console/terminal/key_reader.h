@@ -48,6 +48,12 @@ class KeyReader {
   // still counted from its last byte.
   TerminalInput Next();
 
+  // Forgets the input taken and not yet read as keys.
+  void Discard() {
+    pending_.clear();
+    held_ = false;
+  }
+
   // When the input held back will be read as it stands, while some is held: a wait for
   // keys should end then.
   std::optional<double> HeldUntil() const;

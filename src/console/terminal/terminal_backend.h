@@ -96,9 +96,10 @@ class TerminalBackend : public Backend {
   // Plain attributes again before curses leaves the screen (suspend, restore).
   void LeaveOutput();
   void Redraw();
-  // Leaves the screen, stops the job as Ctrl-Z does, and redraws once it goes on. Throws
+  // Leaves the screen, stops the job as Ctrl-Z does, and redraws once it goes on; false,
+  // with nothing done, where the program cannot be stopped (see OwnGroupOrphaned). Throws
   // ProgramEnd for an ending signal that came while it was stopped.
-  void Suspend();
+  bool Suspend();
   // Throws ProgramEnd when an ending signal has arrived; suspends on a SIGTSTP from outside.
   void CheckSignals();
   // After a wake-up by a signal: empties the signals' pipe and checks them.
