@@ -13,32 +13,25 @@ send_bytes() {
   send -H $(hexes "$1")
   sent=$((sent + $(printf "%s" "$1" | wc -c)))
 }
-read_count() { awk '/^rchar/ {print $2}' "/proc/$pid/io"; }
-# The game sleeps in poll() (7) or ppoll() (271) with at least `$1` bytes read.
-waits_having_read() {
-  local nr rest
-  read -r nr rest <"/proc/$pid/syscall" || return 1
-  [[ "$nr" == 7 || "$nr" == 271 ]] && (($(read_count) >= $1))
-}
 start_counting() {
   pid=$(game_pid)
   [[ -n "$pid" ]] || fail "no game process"
-  base=$(read_count)
+  base=$(read_count "$pid")
   sent=0
 }
 # A resize now, once everything sent so far has been read: SIGWINCH alone, or (with an
 # argument COLSxROWS) tmux's own change of size.
 resize_between() {
-  wait_until "the game to read $sent bytes" waits_having_read $((base + sent))
+  wait_until "the game to read $sent bytes" waits_having_read "$pid" $((base + sent))
   local before
-  before=$(read_count)
+  before=$(read_count "$pid")
   if [[ -n "${1:-}" ]]; then
     tm resize-window -t "$E2E_SESSION" -x "${1%x*}" -y "${1#*x}"
   else
     kill -WINCH "$pid"
   fi
-  wait_until "the game to take the resize" waits_having_read $((before + 1))
-  base=$((base + $(read_count) - before))
+  wait_until "the game to take the resize" waits_having_read "$pid" $((before + 1))
+  base=$((base + $(read_count "$pid") - before))
 }
 # Pieces of input: a word RESIZE (or RESIZE:COLSxROWS) is a resize between the pieces.
 play() {
@@ -141,11 +134,11 @@ play_match() {  # play_match SPLIT: the whole stream, with resizes inside it whe
     for ((i = 0; i < ${#keys[@]}; i += 60)); do
       chunk=$(printf '%s' "${keys[@]:i:60}")
       play "$chunk"
-      wait_until "the game to read $sent bytes" waits_having_read $((base + sent))
+      wait_until "the game to read $sent bytes" waits_having_read "$pid" $((base + sent))
     done
   fi
   wait_for_text "(Druk op ESCAPE)"
-  wait_until "the stream to be read" waits_having_read $((base + sent))
+  wait_until "the stream to be read" waits_having_read "$pid" $((base + sent))
   # The text: the colours tmux keeps for blank cells depend on what was painted before (a
   # blank that changed only its foreground is not drawn again), and a repaint changes them.
   if [[ $1 == split ]]; then

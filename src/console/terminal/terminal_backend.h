@@ -42,7 +42,9 @@ class TerminalBackend : public Backend {
   void Present(const Screen& screen, const CursorState& cursor) override;
   // The next key, never waiting. A resize or Ctrl-L redraws the screen and gives no key;
   // Ctrl-Z (or a SIGTSTP from outside) suspends the program; a click gives Key::Click while
-  // clicks are wanted. Throws ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
+  // clicks are wanted. While the size notice shows, keys are refused here with the beep:
+  // none acts on a screen nobody sees. Throws ProgramEnd for Ctrl-C, an ending signal or a
+  // lost terminal.
   std::optional<Key> ReadKey() override;
   // Waits in poll() for input, a signal or the timeout (kNoTimeout: none), and no longer
   // than until a key whose rest has not come is read as it stands. Throws ProgramEnd as
@@ -136,6 +138,7 @@ class TerminalBackend : public Backend {
   CursorState cursor_;        // and its cursor
   bool have_screen_ = false;  // a screen has been presented
   bool in_sync_ = false;      // the terminal shows screen_ as laid out in view_
+  bool notice_ = false;       // the terminal shows the size notice instead
   Viewport view_;
   int rows_ = 0;  // the terminal's size, which the layout follows
   int cols_ = 0;

@@ -27,6 +27,10 @@ std::optional<Key> TerminalBackend::ReadKey() {
     const TerminalInput input = reader_.Next();
     switch (input.kind) {
       case TerminalInput::kKey:
+        if (notice_) {
+          QueueBeep();
+          break;
+        }
         return input.key;
       case TerminalInput::kMouse:
         if (std::optional<Key> click = ClickOf(input.mouse)) return click;
@@ -37,7 +41,10 @@ std::optional<Key> TerminalBackend::ReadKey() {
         break;
       case TerminalInput::kSuspend:
         // Where nothing could stop the program, Ctrl-Z is a key without a use here.
-        if (!Suspend()) return keys::Unknown;
+        if (!Suspend()) {
+          if (!notice_) return keys::Unknown;
+          QueueBeep();
+        }
         break;
       case TerminalInput::kInterrupt:
         throw ProgramEnd{128 + SIGINT};

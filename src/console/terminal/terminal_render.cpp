@@ -92,6 +92,7 @@ void TerminalBackend::Redraw() {
 void TerminalBackend::Draw(bool all) {
   const Viewport view = ViewportFor(rows_, cols_);
   out_->SetSize(rows_, cols_);
+  notice_ = !view.fits;
   if (!view.fits) {
     if (all || view_.fits || !in_sync_) DrawSizeNotice();
     view_ = view;
