@@ -38,8 +38,10 @@ wait_for() {  # wait_for TEXT: polls the pane for up to 10 s
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 # Whole system calls in a trace (a call split by another thread counts once).
 calls() { grep -vc -e 'resumed>' -e '+++ exited' -e '--- SIG' "$1" || true; }
-writes() { grep -cE "^[0-9]+ +write\(1," "$1" || true; }
-written() { grep -E "^[0-9]+ +write\(1," "$1" | sed -E "s/.*= ([0-9]+)$/\1/" | awk "{n += \$1} END {print n + 0}"; }
+# Writes to the terminal (strace -y names each descriptor's file: output that the game drops
+# into /dev/null does not count).
+writes() { grep -cE "^[0-9]+ +write\(1</dev/pts/" "$1" || true; }
+written() { grep -E "^[0-9]+ +write\(1</dev/pts/" "$1" | sed -E "s/.*= ([0-9]+)$/\1/" | awk "{n += \$1} END {print n + 0}"; }
 
 for term in "${terms[@]}"; do
   declare -a first_bytes=() first_writes=() t_bytes=() t_writes=() t_calls=()
@@ -47,7 +49,7 @@ for term in "${terms[@]}"; do
   for ((i = 0; i < runs; i++)); do
     rm -f "$work/trace"
     tm new-session -d -s g -x 80 -y 25 \
-      "env -u TMUX -u STY TERM=$term strace -f -qq -o $work/trace $reference"
+      "env -u TMUX -u STY TERM=$term strace -f -qq -y -o $work/trace $reference"
     wait_for "Kies een mogelijkheid"
     sleep 0.5
     ref_bytes+=("$(written "$work/trace")")
@@ -58,7 +60,7 @@ for term in "${terms[@]}"; do
 
     rm -f "$work/trace"
     tm new-session -d -s g -x 80 -y 25 \
-      "env -u TMUX -u STY TERM=$term strace -f -qq -o $work/trace $game --sound=off"
+      "env -u TMUX -u STY TERM=$term strace -f -qq -y -o $work/trace $game --sound=off"
     wait_for "Kies een mogelijkheid"
     sleep 0.5  # the title stands: nothing more is written until a key
     first_bytes+=("$(written "$work/trace")")
