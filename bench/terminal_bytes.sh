@@ -2,9 +2,12 @@
 # Counts what the game sends to the terminal and the system calls it makes, under strace,
 # in tmux at 80x25 but with TMUX unset, so that the game takes the terminal for what TERM
 # says (tmux itself may then show repeats wrongly: only the bytes count here; the waits
-# look for texts without repeated letters), for each terminal type given (default: xterm-256color tmux-256color
-# screen), with sound off so that only the screen's work is counted:
-#   the first screen: bytes and write() calls from the start to the standing title screen;
+# look for texts without repeated letters), for each terminal type given (default:
+# xterm-256color tmux-256color screen linux), with sound off so that only the screen's work
+# is counted:
+#   the first screen: bytes and write() calls from the start to the standing title screen,
+#   beside those of plain curses drawing the same cells in the same run
+#   (stippelveld-curses-reference, built beside the game under bench/, or REFERENCE);
 #   a blink toggle in a human's turn: bytes and all system calls of all threads per write()
 #   (one write a toggle), and write() calls per toggle that the clock gives (the slot toggles
 #   every second tick), over a window of WINDOW seconds.
@@ -16,7 +19,8 @@ game=$(realpath "${1:-build/stippelveld}")
 runs=${2:-3}
 shift $(($# > 2 ? 2 : $#))
 terms=("$@")
-[ ${#terms[@]} -gt 0 ] || terms=(xterm-256color tmux-256color screen)
+[ ${#terms[@]} -gt 0 ] || terms=(xterm-256color tmux-256color screen linux)
+reference=$(realpath "${REFERENCE:-$(dirname "$game")/bench/stippelveld-curses-reference}")
 window=${WINDOW:-5}
 sock="stipbytes$$"
 work=$(mktemp -d)
@@ -34,15 +38,29 @@ wait_for() {  # wait_for TEXT: polls the pane for up to 10 s
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 # Whole system calls in a trace (a call split by another thread counts once).
 calls() { grep -vc -e 'resumed>' -e '+++ exited' -e '--- SIG' "$1" || true; }
-writes() { grep -cE "^[0-9]+ +write\(1," "$1" || true; }
-written() { grep -E "^[0-9]+ +write\(1," "$1" | sed -E "s/.*= ([0-9]+)$/\1/" | awk "{n += \$1} END {print n + 0}"; }
+# Writes to the terminal (strace -y names each descriptor's file: output that the game drops
+# into /dev/null does not count).
+writes() { grep -cE "^[0-9]+ +write\(1</dev/pts/" "$1" || true; }
+written() { grep -E "^[0-9]+ +write\(1</dev/pts/" "$1" | sed -E "s/.*= ([0-9]+)$/\1/" | awk "{n += \$1} END {print n + 0}"; }
 
 for term in "${terms[@]}"; do
   declare -a first_bytes=() first_writes=() t_bytes=() t_writes=() t_calls=()
+  declare -a ref_bytes=() ref_writes=()
   for ((i = 0; i < runs; i++)); do
     rm -f "$work/trace"
     tm new-session -d -s g -x 80 -y 25 \
-      "env -u TMUX -u STY TERM=$term strace -f -qq -o $work/trace $game --sound=off"
+      "env -u TMUX -u STY TERM=$term strace -f -qq -y -o $work/trace $reference"
+    wait_for "Kies een mogelijkheid"
+    sleep 0.5
+    ref_bytes+=("$(written "$work/trace")")
+    ref_writes+=("$(writes "$work/trace")")
+    tm send-keys -t g 9
+    sleep 0.3
+    tm kill-server 2>/dev/null || true
+
+    rm -f "$work/trace"
+    tm new-session -d -s g -x 80 -y 25 \
+      "env -u TMUX -u STY TERM=$term strace -f -qq -y -o $work/trace $game --sound=off"
     wait_for "Kies een mogelijkheid"
     sleep 0.5  # the title stands: nothing more is written until a key
     first_bytes+=("$(written "$work/trace")")
@@ -72,9 +90,9 @@ for term in "${terms[@]}"; do
     tm kill-server 2>/dev/null || true
   done
   m() { printf '%s\n' "$@" | median; }
-  printf '%-15s first screen %5.0f bytes in %3.0f writes; a toggle %5.1f bytes, %4.2f system calls (%4.2f writes a toggle)\n' \
-    "$term" "$(m "${first_bytes[@]}")" "$(m "${first_writes[@]}")" "$(m "${t_bytes[@]}")" \
-    "$(m "${t_calls[@]}")" "$(m "${t_writes[@]}")"
-  unset first_bytes first_writes t_bytes t_writes t_calls
+  printf '%-15s first screen %5.0f bytes in %3.0f writes (curses, same cells: %5.0f in %3.0f); a toggle %5.1f bytes, %4.2f system calls (%4.2f writes a toggle)\n' \
+    "$term" "$(m "${first_bytes[@]}")" "$(m "${first_writes[@]}")" "$(m "${ref_bytes[@]}")" \
+    "$(m "${ref_writes[@]}")" "$(m "${t_bytes[@]}")" "$(m "${t_calls[@]}")" "$(m "${t_writes[@]}")"
+  unset first_bytes first_writes t_bytes t_writes t_calls ref_bytes ref_writes
 done
 echo "runs: $runs (medians), toggle window $window s ($(printf '%.1f' "$toggles") toggles)"

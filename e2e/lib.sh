@@ -184,6 +184,16 @@ game_pid() {
   echo "$found"
 }
 
+# Bytes the game of pid $1 has read so far, all its input (the terminal, the signals' pipe).
+read_count() { awk '/^rchar/ {print $2}' "/proc/$1/io"; }
+# Whether the game of pid $1 sleeps in poll() (7) or ppoll() (271), having read at least $2
+# bytes: everything typed up to then has been taken and acted on.
+waits_having_read() {
+  local nr rest
+  read -r nr rest <"/proc/$1/syscall" || return 1
+  [[ "$nr" == 7 || "$nr" == 271 ]] && (($(read_count "$1") >= $2))
+}
+
 pane_modes() { pane_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'; }
 modes_restored() { [[ "$(pane_modes)" == "0 1 0 0" ]]; }
 # After the program: the main screen back, the cursor visible, keypad mode off (waiting for

@@ -198,9 +198,13 @@ std::vector<Timed> PlayTimed(const std::vector<int>& input, const std::vector<st
   return got;
 }
 
+// The keys and events read, resizes left out: resizes that come together are read as one,
+// so how many there are depends on how the input was split.
 std::vector<stip::TerminalInput> InputsOf(const std::vector<Timed>& timed) {
   std::vector<stip::TerminalInput> out;
-  for (const Timed& t : timed) out.push_back(t.input);
+  for (const Timed& t : timed) {
+    if (t.input.kind != stip::TerminalInput::kResize) out.push_back(t.input);
+  }
   return out;
 }
 

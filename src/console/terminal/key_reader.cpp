@@ -32,6 +32,12 @@ std::optional<int> KeyReader::At(std::size_t i) {
       dry_ = true;
       return std::nullopt;
     }
+    // A resize between the bytes of a key is not part of it (curses hands it over as soon
+    // as a SIGWINCH comes); it is given on its own, and the key is read as if it had not come.
+    if (in == KEY_RESIZE) {
+      resized_ = true;
+      continue;
+    }
     pending_.push_back(in);
     last_ = now_;
   }
@@ -61,18 +67,25 @@ TerminalInput KeyReader::Next() {
   now_ = clock_();
   dry_ = false;
   held_ = false;
-  if (!At(0)) return {};
+  if (resized_) return TakeResize();  // it came while the last key was read
+  if (!At(0)) return TakeResize();
   Unit unit = Frame(false);
   if (!unit.whole) {
     // The same sum as HeldUntil gives, so that a wait until then always ends the hold.
     if (now_ < last_ + delay_) {
       held_ = true;
-      return {};
+      return TakeResize();
     }
     unit = Frame(true);
   }
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(unit.length));
   return unit.input;
+}
+
+TerminalInput KeyReader::TakeResize() {
+  if (!resized_) return {};
+  resized_ = false;
+  return TerminalInput{TerminalInput::kResize, Key{}};
 }
 
 std::optional<double> KeyReader::HeldUntil() const {

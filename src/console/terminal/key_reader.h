@@ -43,7 +43,16 @@ class KeyReader {
   // does, or, once the Escape delay has passed since its last byte, read as it stands: an
   // Escape alone is the Escape key, anything else cut short one unknown key. A byte that
   // cannot belong to what it follows (Ctrl-C behind ESC [ <, say) begins the next key.
+  // A resize (KEY_RESIZE) is no part of the input around it: it gives one kResize as soon
+  // as it comes, however many came together, and a key held back stays held, its delay
+  // still counted from its last byte.
   TerminalInput Next();
+
+  // Forgets the input taken and not yet read as keys.
+  void Discard() {
+    pending_.clear();
+    held_ = false;
+  }
 
   // When the input held back will be read as it stands, while some is held: a wait for
   // keys should end then.
@@ -61,6 +70,8 @@ class KeyReader {
     bool whole = true;       // false: its rest may come yet
   };
 
+  // kResize once for the resizes that have come since the last, else kNothing.
+  TerminalInput TakeResize();
   // Item `i` of the input taken so far, taken from the source as needed; nothing when the
   // source has nothing more in this call.
   std::optional<int> At(std::size_t i);
@@ -81,6 +92,7 @@ class KeyReader {
   double last_ = 0;          // when the last item came
   bool dry_ = false;         // the source has had nothing more in this call
   bool held_ = false;        // the last call held input back
+  bool resized_ = false;     // a resize has come that has not been given yet
 };
 
 }  // namespace stip

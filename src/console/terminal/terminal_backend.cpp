@@ -120,18 +120,43 @@ void TerminalBackend::StartCurses() {
   keypad(stdscr, FALSE);
   KeypadMode(true);
   nodelay(stdscr, TRUE);
-  curs_set(0);
+  cursor_hidden_ = curs_set(0) != ERR;
   leaveok(stdscr, TRUE);
+  // What curses has gathered of its start (the alternate screen, the keypad, the hidden
+  // cursor) goes out, without the clear of a first refresh.
+  clearok(curscr, FALSE);
+  clearok(newscr, FALSE);
+  clearok(stdscr, FALSE);
+  refresh();
   const char* no_colour = std::getenv("NO_COLOR");
   colour_ = has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
   if (colour_) {
     start_color();
     use_default_colors();
   }
+  RefreshUnseen();
   DefineKeys();
   StartOutput();
   SetTerminalResetText(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
                        MouseOffText() + Capability("rmcup"));
+}
+
+void TerminalBackend::RefreshUnseen() {
+  // Curses' next refresh, in the colours just started, would clear the screen in the
+  // default colours (its blank is no longer the blank it started with), only for the first
+  // screen to clear it again in its own: that refresh keeps curses' books, its output is
+  // dropped. The writer assumes nothing of the pen or the cursor's place after it.
+  std::fflush(stdout);
+  const int kept = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (kept >= 0 && null_fd >= 0 && dup2(null_fd, STDOUT_FILENO) >= 0) {
+    refresh();
+    dup2(kept, STDOUT_FILENO);
+  } else {
+    refresh();
+  }
+  if (null_fd >= 0) close(null_fd);
+  if (kept >= 0) close(kept);
 }
 
 void TerminalBackend::TakeSize() {

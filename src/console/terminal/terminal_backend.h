@@ -42,7 +42,9 @@ class TerminalBackend : public Backend {
   void Present(const Screen& screen, const CursorState& cursor) override;
   // The next key, never waiting. A resize or Ctrl-L redraws the screen and gives no key;
   // Ctrl-Z (or a SIGTSTP from outside) suspends the program; a click gives Key::Click while
-  // clicks are wanted. Throws ProgramEnd for Ctrl-C, an ending signal or a lost terminal.
+  // clicks are wanted. While the size notice shows, keys are refused here with the beep:
+  // none acts on a screen nobody sees. Throws ProgramEnd for Ctrl-C, an ending signal or a
+  // lost terminal.
   std::optional<Key> ReadKey() override;
   // Waits in poll() for input, a signal or the timeout (kNoTimeout: none), and no longer
   // than until a key whose rest has not come is read as it stands. Throws ProgramEnd as
@@ -74,6 +76,9 @@ class TerminalBackend : public Backend {
   // Takes the terminal's size into rows_ and cols_, and gives curses that size up to the
   // bound (kCursesMaxRows, kCursesMaxCols).
   void TakeSize();
+  // A refresh of curses with its output dropped: curses' idea of the screen brought up to
+  // date (see the .cpp) while the terminal is left as it is.
+  void RefreshUnseen();
   void StartOutput();
   // The key reader's sequences from the terminal's description, and its Escape delay.
   void DefineKeys();
@@ -89,6 +94,8 @@ class TerminalBackend : public Backend {
   std::optional<Key> ClickOf(const MouseReport& report) const;
   std::string MouseOffText() const;
   void Draw(bool all);
+  // Draws a screen that Present held back, before the program waits.
+  void DrawDeferred();
   void DrawSizeNotice();
   void PlaceCursor(const Viewport& view);
   // Sends what the writer has gathered, in one write where the terminal takes it.
@@ -96,9 +103,10 @@ class TerminalBackend : public Backend {
   // Plain attributes again before curses leaves the screen (suspend, restore).
   void LeaveOutput();
   void Redraw();
-  // Leaves the screen, stops the job as Ctrl-Z does, and redraws once it goes on. Throws
+  // Leaves the screen, stops the job as Ctrl-Z does, and redraws once it goes on; false,
+  // with nothing done, where the program cannot be stopped (see OwnGroupOrphaned). Throws
   // ProgramEnd for an ending signal that came while it was stopped.
-  void Suspend();
+  bool Suspend();
   // Throws ProgramEnd when an ending signal has arrived; suspends on a SIGTSTP from outside.
   void CheckSignals();
   // After a wake-up by a signal: empties the signals' pipe and checks them.
@@ -131,10 +139,14 @@ class TerminalBackend : public Backend {
   std::uint64_t tones_while_opening_ = 0;  // tones queued on the card while it opened
   std::uint64_t tones_ahead_of_beep_ = 0;  // of them, those queued before that beep
 
-  Screen screen_;             // the last screen presented
-  CursorState cursor_;        // and its cursor
-  bool have_screen_ = false;  // a screen has been presented
-  bool in_sync_ = false;      // the terminal shows screen_ as laid out in view_
+  Screen screen_;               // the last screen presented
+  CursorState cursor_;          // and its cursor
+  bool have_screen_ = false;    // a screen has been presented
+  bool in_sync_ = false;        // the terminal shows screen_ as laid out in view_
+  bool notice_ = false;         // the terminal shows the size notice instead
+  bool cursor_hidden_ = false;  // curses hid the text cursor at the start
+  bool drawn_ = false;          // a screen or the notice has been drawn since the start
+  bool deferred_ = false;       // a blank first screen waits to be drawn (see Present)
   Viewport view_;
   int rows_ = 0;  // the terminal's size, which the layout follows
   int cols_ = 0;

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "console/fault.h"
+#include "console/terminal/process_group.h"
 #include "console/terminal/terminal_backend.h"
 #include "console/terminal/terminal_signals.h"
 #include "console/terminal/terminal_wake.h"
@@ -26,6 +27,10 @@ std::optional<Key> TerminalBackend::ReadKey() {
     const TerminalInput input = reader_.Next();
     switch (input.kind) {
       case TerminalInput::kKey:
+        if (notice_) {
+          QueueBeep();
+          break;
+        }
         return input.key;
       case TerminalInput::kMouse:
         if (std::optional<Key> click = ClickOf(input.mouse)) return click;
@@ -35,7 +40,11 @@ std::optional<Key> TerminalBackend::ReadKey() {
         Redraw();
         break;
       case TerminalInput::kSuspend:
-        Suspend();
+        // Where nothing could stop the program, Ctrl-Z is a key without a use here.
+        if (!Suspend()) {
+          if (!notice_) return keys::Unknown;
+          QueueBeep();
+        }
         break;
       case TerminalInput::kInterrupt:
         throw ProgramEnd{128 + SIGINT};
@@ -57,23 +66,33 @@ int TerminalBackend::NextByte() {
   return in;
 }
 
-void TerminalBackend::Suspend() {
-  if (!HasJobControl()) return;  // started without job control: nobody could resume it
+bool TerminalBackend::Suspend() {
+  // Started without job control, or in an orphaned process group (setsid, a pseudo-terminal
+  // of its own, `ssh -t host game`), where the kernel drops the stop: nobody could resume
+  // it. The screen and the modes stay as they are.
+  if (!HasJobControl() || OwnGroupOrphaned()) return false;
   // Leave the screen before anything stops, so that the shell's "Stopped" lands on the
-  // normal screen (not from the background: the terminal is the shell's there).
-  if (curses_ != nullptr && InForeground(STDOUT_FILENO)) {
+  // normal screen (not from the background: the terminal is the shell's there). The modes
+  // stay the program's until the stop itself (StopJob): endwin is told that they are the
+  // shell's.
+  const bool ours = curses_ != nullptr && InForeground(STDOUT_FILENO);
+  if (ours) {
     LeaveOutput();
     KeypadMode(false);
     def_prog_mode();
+    def_shell_mode();
     endwin();
     std::fflush(stdout);
   }
-  StopJob();
+  StopJob(ours && have_modes_ ? STDOUT_FILENO : -1, modes_);
+  // Keys read behind the Ctrl-Z were typed for whoever has the terminal after it.
+  reader_.Discard();
   // Going on. A signal that came while stopped ends the program here, before anything
   // touches the terminal: bash's `kill %1` sends SIGTERM, then SIGCONT.
   if (const int sig = PendingEndSignal()) throw ProgramEnd{128 + sig};
   KeypadMode(true);
-  Redraw();  // the first refresh after endwin puts the program's modes back
+  Redraw();  // the first refresh after endwin puts curses' own state back
+  return true;
 }
 
 void TerminalBackend::AfterSignal() {

@@ -72,6 +72,8 @@ class TerminalWriter {
   void SetSize(int rows, int cols);
   // Assumes nothing about what the terminal shows (after something else wrote to it).
   void Forget();
+  // Takes the text cursor to be hidden (something else hid it).
+  void KnowCursorHidden() { cursor_shown_ = Known::kNo; }
   // Default colours, then the whole terminal cleared.
   void Clear();
   // The whole terminal cleared, to blanks of `blank`'s background where the terminal

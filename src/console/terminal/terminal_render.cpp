@@ -31,9 +31,8 @@ void TerminalBackend::StartOutput() {
         return n == static_cast<std::size_t>(-1) ? std::string() : std::string(bytes, n);
       });
   out_ = std::make_unique<TerminalWriter>(TerminalCodesOfTerm(), colour_mode_, glyph_bytes_);
-  // Curses' own start (the alternate screen, the keypad, a cleared screen) goes out first.
-  refresh();
   out_->Forget();
+  if (cursor_hidden_) out_->KnowCursorHidden();
 }
 
 void TerminalBackend::Flush() {
@@ -62,11 +61,38 @@ void TerminalBackend::LeaveOutput() {
   out_->Forget();
 }
 
+namespace {
+
+// Every cell the same blank: a screen just cleared.
+bool AllBlank(const Screen& screen) {
+  const Cell first = screen.at(1, 1);
+  if (first.ch != ' ') return false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      if (screen.at(row, col) != first) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void TerminalBackend::Present(const Screen& screen, const CursorState& cursor) {
   if (curses_ == nullptr) return;
   const bool same_cursor =
       have_screen_ && cursor.visible == cursor_.visible && cursor.pos == cursor_.pos;
   if (in_sync_ && same_cursor && screen == screen_) return;
+  // The program's start clears the screen and draws its first one at once: a blank screen
+  // before anything was drawn waits until the program waits, or the next screen takes its
+  // place (the terminal is blank already, and painting every cell of it would be sent only
+  // to be painted over).
+  if (!drawn_ && AllBlank(screen)) {
+    screen_ = screen;
+    cursor_ = cursor;
+    have_screen_ = true;
+    deferred_ = true;
+    return;
+  }
   if (in_sync_) {
     // Draw the differences now, before screen_ takes the new cells: the cells whose look
     // changed (a blank that only changes its foreground looks the same).
@@ -89,9 +115,16 @@ void TerminalBackend::Redraw() {
   Draw(true);
 }
 
+void TerminalBackend::DrawDeferred() {
+  if (deferred_ && curses_ != nullptr) Draw(false);
+}
+
 void TerminalBackend::Draw(bool all) {
+  drawn_ = true;
+  deferred_ = false;
   const Viewport view = ViewportFor(rows_, cols_);
   out_->SetSize(rows_, cols_);
+  notice_ = !view.fits;
   if (!view.fits) {
     if (all || view_.fits || !in_sync_) DrawSizeNotice();
     view_ = view;

@@ -282,16 +282,38 @@ bool TakeStopRequest() {
 
 bool HasJobControl() { return job_control; }
 
-void StopJob() {
+void StopJob(int tty_fd, const termios& shell_modes) {
   struct sigaction stop {};
   sigemptyset(&stop.sa_mask);
   stop.sa_handler = SIG_DFL;
   struct sigaction ours {};
   sigaction(SIGTSTP, &stop, &ours);
+  // The keyboard's interrupt and quit while the terminal has the shell's modes are held,
+  // to be told apart from those that other programs send.
+  sigset_t keyboard, old_mask;
+  sigemptyset(&keyboard);
+  sigaddset(&keyboard, SIGINT);
+  sigaddset(&keyboard, SIGQUIT);
+  sigprocmask(SIG_BLOCK, &keyboard, &old_mask);
+  termios own{};
+  const bool modes = tty_fd >= 0 && tcgetattr(tty_fd, &own) == 0;
   // The whole job stops, a shell script that started the game with it, so that the shell
-  // takes the terminal back; returns once the job goes on (at once where no shell can
-  // resume it: the kernel drops the stop for an orphaned process group).
+  // takes the terminal back; returns once the job goes on. Nothing but the stop itself lies
+  // between the two changes of modes.
+  if (modes) tcsetattr(tty_fd, TCSANOW, &shell_modes);
   kill(0, SIGTSTP);
+  if (modes && end_signal == 0 && ForegroundNow(tty_fd)) tcsetattr(tty_fd, TCSANOW, &own);
+  // Signals the terminal made of keys meanwhile (si_code SI_KERNEL) go; any other is taken
+  // again once unblocked.
+  int again[2] = {0, 0};
+  std::size_t count = 0;
+  const timespec none{};
+  siginfo_t info{};
+  for (int sig; (sig = sigtimedwait(&keyboard, &info, &none)) > 0;) {
+    if (info.si_code != SI_KERNEL && count < 2) again[count++] = sig;
+  }
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  for (std::size_t i = 0; i < count; ++i) raise(again[i]);
   sigaction(SIGTSTP, &ours, nullptr);
   stop_request = 0;
 }

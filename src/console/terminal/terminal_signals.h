@@ -47,8 +47,14 @@ bool TakeStopRequest();
 bool HasJobControl();
 
 // Stops the job the program belongs to (its process group), as Ctrl-Z would, and returns
-// once it is continued. Stop requests that came meanwhile are dropped.
-void StopJob();
+// once it is continued (at once where the kernel drops the stop). Where `tty_fd` is a
+// terminal, its modes are `shell_modes` only from the system call before the stop to the
+// one after it, then those it had again (unless an ending signal came or the program is in
+// the background now): keys typed before the stop are read in the program's modes, and
+// those the terminal turns into signals meanwhile (an interrupt or quit from the keyboard,
+// typed for the shell, or before the modes are back) are dropped. Stop requests that came
+// meanwhile are dropped too.
+void StopJob(int tty_fd, const termios& shell_modes);
 
 // Whether the program may write to terminal `fd` or change its modes without being stopped:
 // its foreground process group is the program's own, or it is not the program's controlling

@@ -32,6 +32,7 @@ constexpr short kLostEvents = POLLHUP | POLLERR | POLLNVAL;
 
 bool TerminalBackend::WaitForInput(double seconds) {
   CheckSignals();
+  DrawDeferred();
   // A beep waiting on a card that is still opening is answered by the bell when it falls due.
   seconds = BeepDeadline(seconds);
   // A key whose rest has not come is read as it stands once the Escape delay has passed:
@@ -66,6 +67,7 @@ void TerminalBackend::Sleep(double seconds) {
   using Clock = std::chrono::steady_clock;
   const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(std::max(seconds, 0.0)));
+  DrawDeferred();
   for (;;) {
     CheckSignals();
     const double left = std::chrono::duration<double>(until - Clock::now()).count();

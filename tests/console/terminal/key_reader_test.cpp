@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,12 @@ TEST_F(KeyReaderTest, EveryKeyOfAStreamCountsAndNothingIsLeft) {
       {"Escape before a resize",
        {27, KEY_RESIZE},
        {K(keys::Escape), {TerminalInput::kResize, Key{}}}},
+      {"resizes inside Down are one resize behind it",
+       {27, KEY_RESIZE, 'O', KEY_RESIZE, 'B', '1'},
+       {K(keys::Down), {TerminalInput::kResize, Key{}}, K(one)}},
+      {"a resize inside e acute",
+       {0xC3, KEY_RESIZE, 0xA9},
+       {K(Key::Char(130)), {TerminalInput::kResize, Key{}}}},
       {"a mouse report between keys",
        {'1', KEY_MOUSE, '1'},
        {K(one), {TerminalInput::kMouse, Key{}}, K(one)}},
@@ -125,10 +132,12 @@ TEST_F(KeyReaderTest, EveryKeyOfAStreamCountsAndNothingIsLeft) {
   }
 }
 
-// Input as it reaches the program: pieces of bytes, each at its time in milliseconds.
+// Input as it reaches the program: pieces of bytes, each at its time in milliseconds; with
+// `resize`, curses hands over a KEY_RESIZE before the piece's bytes.
 struct Piece {
   double ms;
   std::string bytes;
+  bool resize = false;
 };
 struct Timed {
   TerminalInput input;
@@ -155,13 +164,13 @@ KeySequences XtermSequences() {
 // nothing more comes or is held. Fails the test if the reader holds input it never lets go.
 std::vector<Timed> Play(const std::vector<Piece>& pieces, double delay_ms = 100) {
   double now = 0;  // seconds
-  std::string waiting;
+  std::deque<int> waiting;
   KeyReader reader(
       [&] {
         if (waiting.empty()) return ERR;
-        const int byte = static_cast<unsigned char>(waiting[0]);
-        waiting.erase(0, 1);
-        return byte;
+        const int in = waiting.front();
+        waiting.pop_front();
+        return in;
       },
       [&] { return now; }, delay_ms / 1000.0);
   reader.SetSequences(XtermSequences());
@@ -174,7 +183,8 @@ std::vector<Timed> Play(const std::vector<Piece>& pieces, double delay_ms = 100)
     const std::optional<double> due = reader.HeldUntil();
     if (next < pieces.size() && (!due || pieces[next].ms / 1000 <= *due)) {
       now = pieces[next].ms / 1000;
-      waiting += pieces[next].bytes;
+      if (pieces[next].resize) waiting.push_back(KEY_RESIZE);
+      for (char ch : pieces[next].bytes) waiting.push_back(static_cast<unsigned char>(ch));
       ++next;
     } else if (due) {
       EXPECT_GE(*due, now) << "held until a time gone by";
@@ -211,6 +221,8 @@ std::string Describe(const TerminalInput& in) {
       return "interrupt";
     case TerminalInput::kRedraw:
       return "redraw";
+    case TerminalInput::kResize:
+      return "resize";
     default:
       return "event " + std::to_string(in.kind);
   }
@@ -291,6 +303,9 @@ std::vector<PiecesCase> PiecesCases() {
        {{0, "\x1b["}, {80, "1"}, {160, "5"}, {240, "~"}},
        {{K(keys::F(5)), 240}}},
       {"Down in two reads", {{0, "\x1b"}, {50, "[B"}}, {{K(keys::Down), 50}}},
+      {"Left in two reads", {{0, "\x1b["}, {50, "D"}}, {{K(keys::Left), 50}}},
+      {"Del in two reads", {{0, "\x1b["}, {50, "3~"}}, {{K(keys::Del), 50}}},
+      {"F8 in two reads", {{0, "\x1b["}, {50, "19~"}}, {{K(keys::F(8)), 50}}},
       {"Up in application mode in two reads", {{0, "\x1bO"}, {50, "A"}}, {{K(keys::Up), 50}}},
       {"Shift-F1 in three reads", {{0, "\x1b[1"}, {50, ";2"}, {90, "P"}}, {{unknown, 90}}},
       {"an arrow whose rest comes too late",
@@ -374,6 +389,101 @@ TEST_F(KeyReaderTest, HowTheBytesAreSplitChangesNoKey) {
           whole)
           << c.what << ": split after byte " << at;
     }
+  }
+}
+
+std::vector<Timed> WithoutResizes(const std::vector<Timed>& timed) {
+  std::vector<Timed> out;
+  for (const Timed& t : timed) {
+    if (t.input.kind != TerminalInput::kResize) out.push_back(t);
+  }
+  return out;
+}
+
+// `pieces` with a resize at `ms`, after `before` bytes of the input (counted over all the
+// pieces): the piece it falls in is split there, or it comes on its own between pieces.
+std::vector<Piece> WithResize(const std::vector<Piece>& pieces, std::size_t before, double ms) {
+  std::vector<Piece> out;
+  std::size_t seen = 0;
+  bool placed = false;
+  for (const Piece& p : pieces) {
+    if (!placed && p.ms > ms) {
+      out.push_back({ms, "", true});
+      placed = true;
+    }
+    if (!placed && p.ms == ms && before >= seen && before <= seen + p.bytes.size()) {
+      const std::size_t at = before - seen;
+      out.push_back({p.ms, p.bytes.substr(0, at), p.resize});
+      out.push_back({p.ms, p.bytes.substr(at), true});
+      placed = true;
+    } else {
+      out.push_back(p);
+    }
+    seen += p.bytes.size();
+  }
+  if (!placed) out.push_back({ms, "", true});
+  return out;
+}
+
+// A resize at any point of any key, within a piece or between pieces (also while a key
+// waits for its rest, or for its Escape delay to pass), is one resize read when it comes;
+// every key is the same and read at the same time as without it.
+TEST_F(KeyReaderTest, AResizeAnywhereChangesNoKey) {
+  for (const PiecesCase& c : PiecesCases()) {
+    const std::vector<Timed> plain = Play(c.pieces, c.delay_ms);
+    // Every byte boundary at the time of its piece, and a time between each two pieces and
+    // after the last.
+    std::vector<std::pair<std::size_t, double>> points;
+    std::size_t seen = 0;
+    for (std::size_t k = 0; k < c.pieces.size(); ++k) {
+      const Piece& p = c.pieces[k];
+      for (std::size_t j = 0; j <= p.bytes.size(); ++j) points.push_back({seen + j, p.ms});
+      seen += p.bytes.size();
+      const double later =
+          k + 1 < c.pieces.size() ? (p.ms + c.pieces[k + 1].ms) / 2 : p.ms + c.delay_ms / 2;
+      if (later > p.ms) points.push_back({seen, later});
+    }
+    for (const auto& [before, ms] : points) {
+      const std::string where =
+          c.what + ", a resize after byte " + std::to_string(before) + " at " + std::to_string(ms);
+      const std::vector<Timed> got = Play(WithResize(c.pieces, before, ms), c.delay_ms);
+      const std::vector<Timed> keys = WithoutResizes(got);
+      ASSERT_EQ(keys.size(), plain.size()) << where;
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].input, plain[i].input)
+            << where << ", key " << i << ": got " << Describe(keys[i].input);
+        EXPECT_DOUBLE_EQ(keys[i].ms, plain[i].ms) << where << ", key " << i;
+      }
+      ASSERT_EQ(got.size(), keys.size() + 1) << where << ": one resize";
+      for (const Timed& t : got) {
+        if (t.input.kind == TerminalInput::kResize) {
+          EXPECT_DOUBLE_EQ(t.ms, ms) << where;
+        }
+      }
+    }
+  }
+}
+
+// A storm of resizes, one before every byte of a stream that comes a byte every 30 ms and
+// one between each two bytes, changes none of its keys.
+TEST_F(KeyReaderTest, AStormOfResizesChangesNoKey) {
+  for (const PiecesCase& c : PiecesCases()) {
+    const std::string all = Joined(c.pieces);
+    std::vector<Piece> bytewise, stormy;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      bytewise.push_back({i * 30.0, all.substr(i, 1)});
+      stormy.push_back({i * 30.0, all.substr(i, 1), true});
+      stormy.push_back({i * 30.0 + 10, "", true});
+    }
+    const std::vector<Timed> plain = Play(bytewise, c.delay_ms);
+    const std::vector<Timed> got = Play(stormy, c.delay_ms);
+    const std::vector<Timed> keys = WithoutResizes(got);
+    ASSERT_EQ(keys.size(), plain.size()) << c.what;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(keys[i].input, plain[i].input) << c.what << ", key " << i;
+      EXPECT_DOUBLE_EQ(keys[i].ms, plain[i].ms) << c.what << ", key " << i;
+    }
+    EXPECT_EQ(got.size() - keys.size(), 2 * all.size()) << c.what << ": a resize at each time";
   }
 }
 

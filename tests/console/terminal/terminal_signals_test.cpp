@@ -12,7 +12,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
+
+#include "console/terminal/process_group.h"
 
 namespace stip {
 namespace {
@@ -131,6 +134,84 @@ TEST(TerminalSignals, IgnoredSignalStaysIgnoredAndStopIsOnlyRequested) {
   });
   signal(SIGUSR2, SIG_DFL);
   EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) << outcome.status;
+}
+
+// Whether the process-wide pending signals of `pid` hold `sig`.
+bool Pending(pid_t pid, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("ShdPnd:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+  }
+  return false;
+}
+
+// As a shell with job control runs a job: a session of its own on a fresh pseudo-terminal,
+// the program in a process group of its own in the foreground. While the program is
+// stopped the terminal has the shell's modes; the keyboard's interrupt and quit typed then
+// (the program's group still has the terminal) are dropped when it goes on, and it has its
+// own modes again. Exit codes of the shell's child tell what failed.
+TEST(TerminalSignals, StopJobLeavesTheShellsModesOnlyWhileStopped) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave_name = ptsname(master);
+  int stopped[2], typed[2];
+  ASSERT_EQ(pipe(stopped), 0);
+  ASSERT_EQ(pipe(typed), 0);
+  const pid_t shell = fork();
+  ASSERT_GE(shell, 0);
+  if (shell == 0) {
+    setsid();
+    const int tty = open(slave_name.c_str(), O_RDWR);
+    if (tty < 0) _exit(100);
+    termios cooked{};
+    tcgetattr(tty, &cooked);
+    const pid_t game = fork();
+    if (game == 0) {
+      setpgid(0, 0);
+      while (tcgetpgrp(tty) != getpgrp()) usleep(1000);
+      termios raw = cooked;
+      cfmakeraw(&raw);
+      tcsetattr(tty, TCSANOW, &raw);
+      InstallTerminalSignals({tty, cooked, kReset, -1});
+      if (OwnGroupOrphaned()) _exit(10);
+      StopJob(tty, cooked);
+      termios now{};
+      tcgetattr(tty, &now);
+      if (now.c_lflag != raw.c_lflag || now.c_iflag != raw.c_iflag) _exit(11);
+      if (PendingEndSignal() != 0) _exit(12);
+      _exit(0);
+    }
+    setpgid(game, game);
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(tty, game);
+    int status = 0;
+    if (waitpid(game, &status, WUNTRACED) != game || !WIFSTOPPED(status)) _exit(20);
+    termios now{};
+    tcgetattr(tty, &now);
+    if (now.c_lflag != cooked.c_lflag || now.c_iflag != cooked.c_iflag) _exit(21);
+    char byte = 0;
+    if (write(stopped[1], "s", 1) != 1 || read(typed[0], &byte, 1) != 1) _exit(22);
+    for (int i = 0; i < 5000 && !(Pending(game, SIGINT) && Pending(game, SIGQUIT)); ++i) {
+      usleep(1000);
+    }
+    if (!Pending(game, SIGINT) || !Pending(game, SIGQUIT)) _exit(23);
+    kill(game, SIGCONT);
+    if (waitpid(game, &status, 0) != game) _exit(24);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status));
+  }
+  char byte = 0;
+  ASSERT_EQ(read(stopped[0], &byte, 1), 1);
+  ASSERT_EQ(write(master, "\x03\x1c", 2), 2);  // Ctrl-C, Ctrl-\ on the keyboard
+  ASSERT_EQ(write(typed[1], "t", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(shell, &status, 0), shell);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int fd : {stopped[0], stopped[1], typed[0], typed[1], master}) close(fd);
 }
 
 }  // namespace
