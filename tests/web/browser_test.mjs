@@ -2,6 +2,7 @@
 // read back through window.stippelveld, tones through its log, screenshots checked for the
 // PC's colours. Usage: node browser_test.mjs --site build-web/site --out build-web/web-test
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { get as httpGet } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -10,6 +11,7 @@ import puppeteer from 'puppeteer-core';
 
 import { decodePng } from './png.mjs';
 import { serveFolder } from './site_server.mjs';
+import { nginxProgram, serveWithNginx } from './nginx_server.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -21,6 +23,7 @@ const { values: options } = parseArgs({
     'master-moves': { type: 'string', default: '20' },
   },
 });
+const README = resolve(new URL('../../README.md', import.meta.url).pathname);
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const SITE = resolve(options.site);
 const OUT = resolve(options.out);
@@ -764,6 +767,49 @@ test('the page is installable: a manifest with its id and the icons, a favicon; 
   assertEqual(found.favicon, 200, 'the favicon');
 });
 
+test('the README\'s nginx example in the system\'s nginx serves every file in its type, ' +
+  'compressed, and the page plays', async (t) => {
+  if (!nginxProgram()) return 'skip: no nginx (scripts/install-deps.sh test)';
+  const nginx = await serveWithNginx(SITE, README);
+  try {
+    const served = {};
+    for (const file of ['', 'index.html', 'page.js', 'style.css', 'stippelveld.js',
+      'stippelveld.wasm', 'manifest.webmanifest', 'icons/stippelveld.svg',
+      'fonts/DejaVuSansMono-cp437.woff']) {
+      served[file] = await headersOf(nginx.url + file);
+    }
+    const figures = Object.entries(served).map(([file, h]) =>
+      `${file || '/'} ${h.status} ${h.type} ${h.encoding || 'identity'}`);
+    console.log(`     nginx: ${figures.join('; ')}`);
+    if (nginx.warnings.length) console.log(`     nginx -t: ${nginx.warnings.join('; ')}`);
+    const want = {
+      '': [/^text\/html/, 'gzip'], 'index.html': [/^text\/html/, 'gzip'],
+      'page.js': [/^(text|application)\/javascript/, 'gzip'], 'style.css': [/^text\/css/, 'gzip'],
+      'stippelveld.js': [/^(text|application)\/javascript/, 'gzip'],
+      'stippelveld.wasm': [/^application\/wasm$/, 'gzip'],
+      'manifest.webmanifest': [/^application\/manifest\+json$/, 'gzip'],
+      'icons/stippelveld.svg': [/^image\/svg\+xml$/, 'gzip'],
+      'fonts/DejaVuSansMono-cp437.woff': [/^font\/woff$/, ''],
+    };
+    for (const [file, [type, encoding]] of Object.entries(want)) {
+      const h = served[file];
+      assertEqual(h.status, 200, `${file}: status`);
+      assertMatch(h.type, type, `${file}: type`);
+      assertEqual(h.encoding, encoding, `${file}: encoding`);
+      assertEqual(h.cacheControl, 'no-cache', `${file}: Cache-Control`);
+    }
+    // And it plays: a line drawn by keys in a match of two people.
+    const page = await t.open(undefined, { url: nginx.url });
+    await setUpPlayers(page, [{ name: 'An' }, { name: 'Bo' }]);
+    await waitFor(page, () => page.evaluate(() => window.stippelveld.screenName() === 'match'),
+      'the board');
+    await press(page, 'Enter');
+    await waitFor(page, async () => (await linesPlaced(page)) === 1, 'a line drawn');
+  } finally {
+    await nginx.close();
+  }
+});
+
 test('after the first visit the page plays off line; a new build is taken on the next start',
   async (t) => {
     // A copy of the site of its own, on a server of its own, to stop and to change.
@@ -1431,6 +1477,18 @@ async function setUpPlayers(page, players) {
     await page.keyboard.type(players[i].name);
     await press(page, 'Enter');
   }
+}
+
+// The status and the headers that matter of a GET of `url` that takes gzip.
+async function headersOf(url) {
+  return new Promise((ok, fail) => {
+    httpGet(url, { headers: { 'Accept-Encoding': 'gzip' } }, (res) => {
+      res.resume();
+      res.on('end', () => ok({ status: res.statusCode, type: res.headers['content-type'] || '',
+        encoding: res.headers['content-encoding'] || '',
+        cacheControl: res.headers['cache-control'] || '' }));
+    }).on('error', fail);
+  });
 }
 
 function assert(ok, what) {
