@@ -71,6 +71,12 @@
     Ins: extCode(82), Del: extCode(83), PgUp: extCode(73), PgDn: extCode(81),
   };
 
+  // The input code of a character typed, or the code of a key the game has none for.
+  function byteCode(ch) {
+    const b = cp437.byteOf(ch);
+    return b === undefined ? UNKNOWN_CODE : charCode(b);
+  }
+
   // The console's input code of a keyboard event, or undefined for keys the game has none for.
   function keyOf(e) {
     if (e.isComposing) return undefined;
@@ -78,8 +84,7 @@
     if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return undefined;
     if (Object.prototype.hasOwnProperty.call(NAMED_KEYS, e.key)) return NAMED_KEYS[e.key];
     if ([...e.key].length !== 1) return undefined;
-    const b = cp437.byteOf(e.key);
-    return b === undefined ? UNKNOWN_CODE : charCode(b);
+    return byteCode(e.key);
   }
 
   document.addEventListener('keydown', (e) => {
@@ -93,27 +98,73 @@
   });
 
   // The device's own keyboard for names: a hidden text field holding one blank, so that
-  // Backspace has something to delete; whatever it receives becomes keys.
+  // Backspace has something to delete; whatever it receives becomes keys. A keyboard that
+  // composes (suggestions, an IME) changes the field many times for one word ("J", "Jo",
+  // "Jos"): only the text it commits is typed, once, when the composition ends. Meanwhile the
+  // field keeps what is being composed (the keyboard edits it there, Backspace included), and
+  // `composed()` tells it for the name panel to show.
   const typing = document.getElementById('typing');
   const SENTINEL = ' ';
+  let composing = false;
   typing.value = SENTINEL;
-  typing.addEventListener('input', () => {
+
+  // Types what the field holds beyond the blank (or a Backspace where the blank went), and
+  // sets the field back to the blank.
+  function takeTyped() {
     const value = typing.value;
     if (value.length < SENTINEL.length) {
       push(charCode(8));
     } else {
-      for (const ch of value.slice(SENTINEL.length)) {
-        const b = cp437.byteOf(ch);
-        push(b === undefined ? UNKNOWN_CODE : charCode(b));
-      }
+      for (const ch of value.slice(SENTINEL.length)) push(byteCode(ch));
     }
     typing.value = SENTINEL;
+  }
+
+  // `listener()` hears every change of the text being composed.
+  let composedChanged = () => {};
+  // Whether the end of the current composition types nothing: its text was typed already, or
+  // the field is left for another screen.
+  let dropCommit = false;
+
+  typing.addEventListener('compositionstart', () => {
+    composing = true;
+    dropCommit = false;
   });
+  typing.addEventListener('compositionend', () => {
+    composing = false;
+    if (dropCommit) typing.value = SENTINEL;
+    else takeTyped();
+    dropCommit = false;
+    composedChanged();
+  });
+  typing.addEventListener('input', (e) => {
+    if (composing || e.isComposing) {
+      composedChanged();
+      return;
+    }
+    takeTyped();
+  });
+
+  // Before an on-screen key: what is being composed is typed first, as a device keyboard's
+  // own keys commit it, and the keyboard is told to start afresh.
+  function commitComposed() {
+    if (!composing) return;
+    for (const ch of typing.value.slice(SENTINEL.length)) push(byteCode(ch));
+    dropComposed();
+  }
+
+  // Leaving the field: what is being composed is dropped, not typed into another screen.
+  function dropComposed() {
+    if (!composing) return;
+    dropCommit = true;
+    typing.value = SENTINEL;
+    composedChanged();
+  }
 
   // Gives the device keyboard's field the focus, which brings the device's keyboard up; if
   // it has the focus already (the keyboard may have been closed), afresh.
   function openTyping() {
-    typing.value = SENTINEL;
+    if (!composing) typing.value = SENTINEL;
     if (document.activeElement === typing) typing.blur();
     typing.focus({ preventScroll: true });
   }
@@ -132,7 +183,15 @@
 
   globalThis.stippelveldInput = {
     push, read, waitFor, setPointerWanted, openTyping, typing,
-    pushKey: (id) => push(KEY_CODES[id]),
+    // The text being composed on the device's keyboard, not typed yet ('' when none).
+    composed: () => (composing ? typing.value.slice(SENTINEL.length) : ''),
+    // `listener()` hears every change of the text being composed.
+    onComposedChange: (listener) => { composedChanged = listener; },
+    commitComposed, dropComposed,
+    pushKey: (id) => {
+      commitComposed();
+      push(KEY_CODES[id]);
+    },
     enter: () => push(charCode(13)),
   };
 })();

@@ -269,6 +269,61 @@ test('accented letters of code page 437 typed on the keyboard reach the name fie
     await waitForText(page, 14, 46, 'Éliñü');
   });
 
+test('a keyboard that composes types only what it commits, each character once, Backspace ' +
+  'as it shows; on a phone and a desktop', async (t) => {
+  for (const viewport of [phone(360, 640), { width: 1280, height: 800 }]) {
+    const size = `${viewport.width}x${viewport.height}`;
+    const page = await t.open(viewport);
+    const cdp = await page.createCDPSession();
+    // The keyboard's word as it grows, then committed; `set` without a commit leaves it open.
+    const compose = async (steps, commit) => {
+      for (const text of steps) {
+        await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length,
+          selectionEnd: text.length });
+      }
+      if (commit !== undefined) await cdp.send('Input.insertText', { text: commit });
+    };
+    const name = async () => cells((await screen(page)).text, 14, 46, 15).trimEnd();
+    await press(page, '1', 'n');
+    await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+    if (viewport.hasTouch) await tapCell(page, 14, 50);
+    else await page.click('button.key[data-key="Typing"]');
+    assertEqual(await page.evaluate(() => document.activeElement.id), 'typing', `the field, ${size}`);
+    await compose(['J', 'Jo', 'Jos'], 'Jos');
+    await waitForText(page, 14, 46, 'Jos ');
+    // Backspace during a composition shortens the word; after it, deletes a letter typed.
+    await compose(['e', 'ee', 'e'], 'e');
+    await waitForText(page, 14, 46, 'Jose ');
+    await press(page, 'Backspace');
+    await waitForText(page, 14, 46, 'Jos  ');
+    await press(page, 'Backspace', 'Backspace');
+    await waitForText(page, 14, 46, 'J   ');
+    await page.keyboard.sendCharacter('o');
+    await compose(['é', 'ée'], 'ée');
+    await waitForText(page, 14, 46, 'Joée ');
+    // The word being composed shows on the phone's name panel, and an on-screen key commits it
+    // first, as the keyboard's own keys do.
+    await compose(['s', 'st']);
+    if (viewport.hasTouch) {
+      await waitFor(page, () => page.$eval('#name-field', (e) => e.textContent.includes('Joéest')),
+        'the word composed on the panel');
+    }
+    assertEqual(await name(), 'Joée', `nothing typed while composing, ${size}`);
+    const back = viewport.hasTouch ? '#name-panel [data-key="Back"]' : 'button.key[data-key="Back"]';
+    await (viewport.hasTouch ? page.tap(back) : page.click(back));
+    await waitForText(page, 14, 46, 'Joées ');
+    await compose(['x']);
+    const enter = viewport.hasTouch ? '#name-panel [data-key="Enter"]' : 'button.key[data-key="Enter"]';
+    await (viewport.hasTouch ? page.tap(enter) : page.click(enter));
+    await waitForText(page, 16, 20, 'Speler 2: ............... COMPUTER? (J/N)');
+    await compose(['y'], 'y');
+    await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? Joéesx ');
+    assertEqual(cells((await screen(page)).text, 16, 20, 41),
+      'Speler 2: ............... COMPUTER? (J/N)', `nothing typed into the question, ${size}`);
+    await page.close();
+  }
+});
+
 test('a tap on a slot selects it, a second tap draws it; mouse clicks do the same', async (t) => {
   const page = await t.open();
   await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
