@@ -89,10 +89,14 @@
 
   document.addEventListener('keydown', (e) => {
     sound.start();
-    // Buttons of the page keep Enter and Space for themselves.
-    if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
+    // A button with the focus (a switch, after Tab) keeps Enter and Space for itself; any
+    // other key of the game goes to the game and takes the focus back to the screen, so that
+    // a name typed after Tab reaches the name, spaces and Enter included.
+    const onButton = e.target instanceof HTMLButtonElement;
+    if (onButton && (e.key === 'Enter' || e.key === ' ')) return;
     const code = keyOf(e);
     if (code === undefined) return;
+    if (onButton) canvas.focus({ preventScroll: true });
     if (!BROWSER_KEYS.has(e.key)) e.preventDefault();
     push(code);
   });

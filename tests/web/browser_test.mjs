@@ -745,6 +745,45 @@ test('Tab shows where the focus is and Enter acts there; a click on the screen g
     assertMatch(cells(text, 6, 7, 1), /[│║]/, 'the line the game\'s Enter drew');
   });
 
+test('with the focus on a switch Space and Enter work it, any other key goes to the game and ' +
+  'takes the focus back: a name typed after Tab is the name', async (t) => {
+  const page = await t.open();
+  const state = () => page.evaluate(() => ({ focus: document.activeElement.id,
+    mute: document.getElementById('mute').getAttribute('aria-checked'),
+    master: document.getElementById('master').getAttribute('aria-checked') }));
+  await press(page, '1', 'n');
+  await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+  for (const [tabs, id] of [[1, 'mute'], [2, 'master']]) {
+    await page.evaluate(() => document.getElementById('screen').focus());
+    for (let i = 0; i < tabs; ++i) await press(page, 'Tab');
+    const before = await state();
+    assertEqual(before.focus, id, `Tab ${tabs} times`);
+    // Space and Enter work the switch there, twice each: back as it was.
+    for (const key of [' ', ' ', 'Enter', 'Enter']) {
+      const was = (await state())[id];
+      await press(page, key);
+      const now = await state();
+      assert(now[id] !== was && now.focus === id, `"${key}" on ${id}: ${JSON.stringify(now)}`);
+    }
+    await page.keyboard.type(id === 'mute' ? 'An Bo' : 'C y');
+    assertEqual(await state(), { ...before, focus: 'screen' }, `after typing on ${id}`);
+  }
+  await press(page, 'Enter');
+  await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? An BoC y ');
+  await waitForText(page, 16, 20, 'Speler 2: ............... COMPUTER? (J/N)');
+  // After a click on a switch the keys stay the game's, Enter and Space too.
+  const before = await state();
+  await page.click('#mute');
+  await press(page, 'n');
+  await waitForText(page, 16, 20, 'Speler 2: Wat is Uw naam? ');
+  await page.keyboard.type('D E');
+  await press(page, 'Enter');
+  await waitFor(page, async () => (await screen(page)).text[22].includes('D E......:  0'),
+    'the match with the second name');
+  assertEqual(await state(), { ...before, mute: before.mute === 'true' ? 'false' : 'true' },
+    'after a click on the sound switch and keys');
+});
+
 test('leaving in mid-match asks first, at the menu it does not; the closing screen takes any tap',
   async (t) => {
     const page = await t.open(phone(844, 390));
