@@ -16,6 +16,10 @@
   const EXTENDED = 1;
   const CLICK = 2;
   const UNKNOWN = 3;  // a key with no PC form, e.g. a character outside code page 437
+  const SCATTER = 4;  // before a finger's tap: how far its taps scatter, in 64ths of a cell
+  // How far a finger's taps scatter around what they aim at (one standard deviation), in
+  // CSS pixels.
+  const FINGER_PX = 8;
   const charCode = (b) => (CHAR << 28) | b;
   const extCode = (scan) => (EXTENDED << 28) | scan;
   const UNKNOWN_CODE = UNKNOWN << 28;
@@ -46,10 +50,15 @@
     });
   }
 
-  // A click or tap on the screen at `point` (in cells), for the game to take as it does keys.
-  function pushClick(point) {
+  // A click or tap on the screen at `point` (in cells), for the game to take as it does keys;
+  // a finger's tap says first how far such taps scatter, `scatter` cell widths.
+  function pushClick(point, scatter) {
     const x = Math.min(COLS * 256 - 1, Math.floor(point.x * 256));
     const y = Math.min(ROWS * 256 - 1, Math.floor(point.y * 256));
+    if (scatter > 0) {
+      if (queue.length + 2 > MAX_INPUT) return;
+      push((SCATTER << 28) | Math.max(1, Math.min(255, Math.round(scatter * 64))));
+    }
     push((CLICK << 28) | (y << 15) | x);
   }
 
@@ -182,7 +191,9 @@
 
   canvas.addEventListener('click', (e) => {
     const point = layout.pointAt(e.clientX, e.clientY);
-    if (point && pointerWanted) pushClick(point);
+    if (!point || !pointerWanted) return;
+    const finger = e.pointerType === 'touch' || e.pointerType === 'pen';
+    pushClick(point, finger ? FINGER_PX / layout.cellWidth() : 0);
   });
 
   globalThis.stippelveldInput = {

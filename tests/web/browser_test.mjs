@@ -669,12 +669,16 @@ test('200 random taps in the field each select the nearest slot, held either way
       return random / 2147483648;
     };
     let taps = 0;
+    let last = null;
     while (taps < 200) {
       // Whole pixels, as taps come, clear of the area's edges.
       const inside = (from, to) =>
         Math.floor(from) + 1 + Math.floor(next() * (Math.floor(to - from) - 2));
       const x = inside(area.left, area.right);
       const y = inside(area.top, area.bottom);
+      // A finger's taps near each other are taken together (at their centre): each of these
+      // taps lies farther from the one before than taps aimed at one line do.
+      if (last && Math.hypot(x - last.x, y - last.y) <= 3.5 * 8 * Math.SQRT2) continue;
       const ranked = centres.map((s) => ({ ...s, d: Math.hypot(s.x - x, s.y - y) }))
         .sort((a, b) => a.d - b.d);
       if (ranked[0].key === selected) continue;  // a tap there would draw the line
@@ -687,11 +691,73 @@ test('200 random taps in the field each select the nearest slot, held either way
       const hit = near.find((s) => said === `${s.words}, leeg`);
       assert(hit, `the tap at (${x}, ${y}) said "${said}", nearest ${near.map((s) => s.words)}`);
       selected = hit.key;
+      last = { x, y };
       ++taps;
     }
     await page.close();
   }
 });
+
+test('taps scattered like a finger\'s on a small phone draw the lines aimed at: a whole match',
+  async (t) => {
+    // Each tap lands around the slot aimed at, normally scattered by 8 CSS px (seeded); the
+    // player taps at the line wanted until a line is drawn, as the screen shows it.
+    const SIGMA = 8;
+    const page = await t.open(phone(360, 640));
+    await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    const centres = await slotCentres(page);
+    const area = await clickArea(page);
+    const order = [...centres.filter((s, i) => i % 2 === 0), ...centres.filter((s, i) => i % 2)];
+    let random = 30;
+    const uniform = () => {
+      random = (random * 1103515245 + 12345) % 2147483648;
+      return (random + 1) / 2147483649;
+    };
+    const gauss = () => Math.sqrt(-2 * Math.log(uniform())) * Math.cos(2 * Math.PI * uniform());
+    const drawnLines = new Set();
+    let heard = (await spoken(page)).length;
+    let beeps = (await tones(page)).length;
+    let taps = 0;
+    let wrong = 0;
+    // A line aimed at while another was drawn is aimed at again once the others were.
+    for (const slot of [...order, ...order]) {
+      if (drawnLines.has(slot.words)) continue;
+      for (let n = 0; ; ++n) {
+        assert(n < 40, `40 taps at ${slot.words} drew nothing`);
+        const x = Math.round(slot.x + SIGMA * gauss());
+        const y = Math.round(slot.y + SIGMA * gauss());
+        ++taps;
+        await page.touchscreen.tap(x, y);
+        const outside = x < area.left || x >= area.right || y < area.top || y >= area.bottom;
+        // A selection is said; a line drawn is said after its tones; a refusal beeps.
+        // (A refusal's beep may find the tone queue full: then nothing answers for a while.)
+        for (const end = Date.now() + 1000; !outside && Date.now() < end;) {
+          const sounded = (await tones(page)).slice(beeps).map((tone) => tone.hz);
+          const said = (await spoken(page)).slice(heard);
+          if (sounded.includes(750) ? said.some((w) => w.startsWith('Lijn getrokken: '))
+            : said.length > 0 || sounded.some((hz) => hz !== 1000)) break;
+          await new Promise((ok) => setTimeout(ok, 10));
+        }
+        // Everything said since the last tap looked at (a line drawn may be said late).
+        const all = await spoken(page);
+        const said = all.slice(heard).find((w) => w.startsWith('Lijn getrokken: '));
+        heard = all.length;
+        beeps = (await tones(page)).length;
+        if (!said) continue;
+        const words = said.slice('Lijn getrokken: '.length).split('.')[0];
+        drawnLines.add(words);
+        if (words !== slot.words) ++wrong;
+        break;
+      }
+      if ((await screen(page)).text[22].includes('Winnaar:')) break;
+    }
+    await waitForText(page, 23, 4, 'Winnaar:');
+    console.log(`     sigma ${SIGMA} px at 360x640: ${drawnLines.size} lines drawn, ${wrong} not the ` +
+      `one aimed at, ${taps} taps, ${(taps / drawnLines.size).toFixed(2)} a line`);
+    assert(wrong * 200 <= drawnLines.size, `${wrong} wrong lines in ${drawnLines.size}`);
+    assert(taps <= 3 * drawnLines.size, `${taps} taps for ${drawnLines.size} lines`);
+  });
 
 test('a tap makes no flash: right after it the screen shows the palette\'s own colours',
   async (t) => {
