@@ -18,7 +18,7 @@ packages_for() {
     play) echo g++ make cmake pkg-config libncurses-dev libasound2-dev ;;
     web) echo cmake make emscripten node-acorn python3 ;;
     test) echo "$(packages_for play)" libgtest-dev libgmock-dev libbenchmark-dev tmux procps locales mandoc \
-      ncurses-term desktop-file-utils "$(packages_for web)" chromium npm ;;
+      ncurses-term desktop-file-utils "$(packages_for web)" chromium npm nginx ;;
     ci) echo "$(packages_for test)" clang libclang-rt-14-dev dpkg-dev file ;;
     *) return 1 ;;
   esac

@@ -32,7 +32,10 @@
     shown(isName) {
       onNameScreen = isName;
       typing.tabIndex = isName ? 0 : -1;
-      if (!isName && document.activeElement === typing) giveScreen();
+      if (!isName && document.activeElement === typing) {
+        input.dropComposed();
+        giveScreen();
+      }
     },
   };
 })();

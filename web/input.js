@@ -16,6 +16,10 @@
   const EXTENDED = 1;
   const CLICK = 2;
   const UNKNOWN = 3;  // a key with no PC form, e.g. a character outside code page 437
+  const SCATTER = 4;  // before a finger's tap: how far its taps scatter, in 64ths of a cell
+  // How far a finger's taps scatter around what they aim at (one standard deviation), in
+  // CSS pixels.
+  const FINGER_PX = 8;
   const charCode = (b) => (CHAR << 28) | b;
   const extCode = (scan) => (EXTENDED << 28) | scan;
   const UNKNOWN_CODE = UNKNOWN << 28;
@@ -46,10 +50,15 @@
     });
   }
 
-  // A click or tap on the screen at `point` (in cells), for the game to take as it does keys.
-  function pushClick(point) {
+  // A click or tap on the screen at `point` (in cells), for the game to take as it does keys;
+  // a finger's tap says first how far such taps scatter, `scatter` cell widths.
+  function pushClick(point, scatter) {
     const x = Math.min(COLS * 256 - 1, Math.floor(point.x * 256));
     const y = Math.min(ROWS * 256 - 1, Math.floor(point.y * 256));
+    if (scatter > 0) {
+      if (queue.length + 2 > MAX_INPUT) return;
+      push((SCATTER << 28) | Math.max(1, Math.min(255, Math.round(scatter * 64))));
+    }
     push((CLICK << 28) | (y << 15) | x);
   }
 
@@ -71,6 +80,12 @@
     Ins: extCode(82), Del: extCode(83), PgUp: extCode(73), PgDn: extCode(81),
   };
 
+  // The input code of a character typed, or the code of a key the game has none for.
+  function byteCode(ch) {
+    const b = cp437.byteOf(ch);
+    return b === undefined ? UNKNOWN_CODE : charCode(b);
+  }
+
   // The console's input code of a keyboard event, or undefined for keys the game has none for.
   function keyOf(e) {
     if (e.isComposing) return undefined;
@@ -78,42 +93,91 @@
     if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return undefined;
     if (Object.prototype.hasOwnProperty.call(NAMED_KEYS, e.key)) return NAMED_KEYS[e.key];
     if ([...e.key].length !== 1) return undefined;
-    const b = cp437.byteOf(e.key);
-    return b === undefined ? UNKNOWN_CODE : charCode(b);
+    return byteCode(e.key);
   }
 
   document.addEventListener('keydown', (e) => {
     sound.start();
-    // Buttons of the page keep Enter and Space for themselves.
-    if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
+    // A button with the focus (a switch, after Tab) keeps Enter and Space for itself; any
+    // other key of the game goes to the game and takes the focus back to the screen, so that
+    // a name typed after Tab reaches the name, spaces and Enter included.
+    const onButton = e.target instanceof HTMLButtonElement;
+    if (onButton && (e.key === 'Enter' || e.key === ' ')) return;
     const code = keyOf(e);
     if (code === undefined) return;
+    if (onButton) canvas.focus({ preventScroll: true });
     if (!BROWSER_KEYS.has(e.key)) e.preventDefault();
     push(code);
   });
 
   // The device's own keyboard for names: a hidden text field holding one blank, so that
-  // Backspace has something to delete; whatever it receives becomes keys.
+  // Backspace has something to delete; whatever it receives becomes keys. A keyboard that
+  // composes (suggestions, an IME) changes the field many times for one word ("J", "Jo",
+  // "Jos"): only the text it commits is typed, once, when the composition ends. Meanwhile the
+  // field keeps what is being composed (the keyboard edits it there, Backspace included), and
+  // `composed()` tells it for the name panel to show.
   const typing = document.getElementById('typing');
   const SENTINEL = ' ';
+  let composing = false;
   typing.value = SENTINEL;
-  typing.addEventListener('input', () => {
+
+  // Types what the field holds beyond the blank (or a Backspace where the blank went), and
+  // sets the field back to the blank.
+  function takeTyped() {
     const value = typing.value;
     if (value.length < SENTINEL.length) {
       push(charCode(8));
     } else {
-      for (const ch of value.slice(SENTINEL.length)) {
-        const b = cp437.byteOf(ch);
-        push(b === undefined ? UNKNOWN_CODE : charCode(b));
-      }
+      for (const ch of value.slice(SENTINEL.length)) push(byteCode(ch));
     }
     typing.value = SENTINEL;
+  }
+
+  // `listener()` hears every change of the text being composed.
+  let composedChanged = () => {};
+  // Whether the end of the current composition types nothing: its text was typed already, or
+  // the field is left for another screen.
+  let dropCommit = false;
+
+  typing.addEventListener('compositionstart', () => {
+    composing = true;
+    dropCommit = false;
   });
+  typing.addEventListener('compositionend', () => {
+    composing = false;
+    if (dropCommit) typing.value = SENTINEL;
+    else takeTyped();
+    dropCommit = false;
+    composedChanged();
+  });
+  typing.addEventListener('input', (e) => {
+    if (composing || e.isComposing) {
+      composedChanged();
+      return;
+    }
+    takeTyped();
+  });
+
+  // Before an on-screen key: what is being composed is typed first, as a device keyboard's
+  // own keys commit it, and the keyboard is told to start afresh.
+  function commitComposed() {
+    if (!composing) return;
+    for (const ch of typing.value.slice(SENTINEL.length)) push(byteCode(ch));
+    dropComposed();
+  }
+
+  // Leaving the field: what is being composed is dropped, not typed into another screen.
+  function dropComposed() {
+    if (!composing) return;
+    dropCommit = true;
+    typing.value = SENTINEL;
+    composedChanged();
+  }
 
   // Gives the device keyboard's field the focus, which brings the device's keyboard up; if
   // it has the focus already (the keyboard may have been closed), afresh.
   function openTyping() {
-    typing.value = SENTINEL;
+    if (!composing) typing.value = SENTINEL;
     if (document.activeElement === typing) typing.blur();
     typing.focus({ preventScroll: true });
   }
@@ -127,12 +191,22 @@
 
   canvas.addEventListener('click', (e) => {
     const point = layout.pointAt(e.clientX, e.clientY);
-    if (point && pointerWanted) pushClick(point);
+    if (!point || !pointerWanted) return;
+    const finger = e.pointerType === 'touch' || e.pointerType === 'pen';
+    pushClick(point, finger ? FINGER_PX / layout.cellWidth() : 0);
   });
 
   globalThis.stippelveldInput = {
     push, read, waitFor, setPointerWanted, openTyping, typing,
-    pushKey: (id) => push(KEY_CODES[id]),
+    // The text being composed on the device's keyboard, not typed yet ('' when none).
+    composed: () => (composing ? typing.value.slice(SENTINEL.length) : ''),
+    // `listener()` hears every change of the text being composed.
+    onComposedChange: (listener) => { composedChanged = listener; },
+    commitComposed, dropComposed,
+    pushKey: (id) => {
+      commitComposed();
+      push(KEY_CODES[id]);
+    },
     enter: () => push(charCode(13)),
   };
 })();

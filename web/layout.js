@@ -154,6 +154,12 @@
     return { x: r.left + (col - 1) * w, y: r.top + (row - 1) * h, w, h };
   }
 
+  // The width of a cell of the screen on the page, in CSS pixels.
+  function cellWidth() {
+    const r = canvas.getBoundingClientRect();
+    return (turned() ? r.height : r.width) / COLS;
+  }
+
   // Lays out now and whenever the window, its pixel density or the pointer changes.
   function start() {
     new ResizeObserver(place).observe(stage);
@@ -163,7 +169,7 @@
   }
 
   globalThis.stippelveldLayout = {
-    start, place, pointAt, cellRect, turned,
+    start, place, pointAt, cellRect, turned, cellWidth,
     layout: () => root.dataset.layout,
     touch: () => root.dataset.layout !== 'bar',
   };

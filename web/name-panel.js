@@ -1,7 +1,8 @@
 // The name typed on the device's keyboard (touch layouts): while the keyboard's field has
 // the focus, the question and the name as the screen shows them stand upright and large over
 // everything, in the part of the window the keyboard leaves, with Backspace and Enter beside
-// them. The keys still go to the game as typed; the panel only mirrors the screen.
+// them. The keys still go to the game as typed; the panel only mirrors the screen, and the word
+// the keyboard is composing.
 (function () {
   'use strict';
 
@@ -33,7 +34,11 @@
     const caret = document.createElement('span');
     caret.className = 'caret';
     caret.textContent = text[col - 1];
-    field.replaceChildren(text.slice(first - 1, col - 1).join(''), caret,
+    // The word the keyboard is composing shows where it will be typed, marked as not typed yet.
+    const composed = document.createElement('span');
+    composed.className = 'composed';
+    composed.textContent = input.composed();
+    field.replaceChildren(text.slice(first - 1, col - 1).join(''), composed, caret,
       text.slice(col, last).join(''));
   }
 
@@ -71,6 +76,7 @@
   }
 
   typing.addEventListener('focus', update);
+  input.onComposedChange(update);
   typing.addEventListener('blur', update);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', update);
   window.addEventListener('resize', update);

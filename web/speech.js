@@ -4,7 +4,7 @@
   'use strict';
 
   const SHOWN = 4;  // sentences the live region keeps
-  const KEPT = 1000;  // sentences the log keeps
+  const KEPT = 10000;  // sentences the log keeps (a whole match of taps says some 1000)
   const cp437 = globalThis.stippelveldCp437;
   const region = document.getElementById('spoken');
   const log = [];

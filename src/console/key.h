@@ -23,10 +23,13 @@ class Key {
   static constexpr Key Unknown() { return Key(kUnknown, 0); }
   // A click of the pointer on a cell of the 80x25 screen (row 1-25, column 1-80), at
   // (x256, y256) 256ths of the cell from its top-left corner; a device that knows only the
-  // cell clicks its centre.
-  static constexpr Key Click(ScreenPos cell, std::uint8_t x256 = 128, std::uint8_t y256 = 128) {
+  // cell clicks its centre. A finger's tap says how far such taps scatter around what they
+  // aim at (one standard deviation, in 64ths of a cell's width); a pointer's click is exact
+  // (0).
+  static constexpr Key Click(ScreenPos cell, std::uint8_t x256 = 128, std::uint8_t y256 = 128,
+                             std::uint8_t scatter64 = 0) {
     return Key(kClick, static_cast<std::uint8_t>(cell.row), static_cast<std::uint8_t>(cell.col),
-               x256, y256);
+               x256, y256, scatter64);
   }
   // Builds a key from its text form: "", one character, or NUL + scan code.
   // Any other text gives the empty key.
@@ -45,6 +48,8 @@ class Key {
   constexpr ScreenPoint point() const {
     return {col_ - 1 + x256_ / 256.0, code_ - 1 + y256_ / 256.0};
   }
+  // How far a click's kind of taps scatter, in cell widths: 0 for an exact pointer.
+  constexpr double scatter() const { return scatter64_ / 64.0; }
   // The text form: "", one character, or NUL + scan code. An unknown key and a click have
   // no PC form and give "" too; FromText never makes them.
   std::string Text() const;
@@ -56,13 +61,14 @@ class Key {
  private:
   enum Kind : std::uint8_t { kNone, kChar, kExtended, kUnknown, kClick };
   constexpr Key(Kind kind, std::uint8_t code, std::uint8_t col = 0, std::uint8_t x256 = 0,
-                std::uint8_t y256 = 0)
-      : kind_(kind), code_(code), col_(col), x256_(x256), y256_(y256) {}
+                std::uint8_t y256 = 0, std::uint8_t scatter64 = 0)
+      : kind_(kind), code_(code), col_(col), x256_(x256), y256_(y256), scatter64_(scatter64) {}
   Kind kind_ = kNone;
   std::uint8_t code_ = 0;  // character, scan code, or the row of a click
   std::uint8_t col_ = 0;   // the column of a click
   std::uint8_t x256_ = 0;  // where in its cell a click hit, in 256ths of the cell
   std::uint8_t y256_ = 0;
+  std::uint8_t scatter64_ = 0;  // a finger's scatter, in 64ths of a cell's width
 };
 
 namespace keys {

@@ -23,6 +23,21 @@ class PointerWhileBoardShown {
   Console& console_;
 };
 
+// A finger's taps at one place. A tap is aimed elsewhere when it lies farther from the
+// others' centre than taps aimed at one point seldom do: kTapGroupReach standard deviations
+// of that distance (the scatter times the root of 1 + 1 / taps).
+constexpr double kTapGroupReach = 3.5;
+struct TapGroup {
+  ScreenPoint sum;
+  int count = 0;
+  void Add(ScreenPoint at) {
+    sum.x += at.x;
+    sum.y += at.y;
+    ++count;
+  }
+  ScreenPoint Centre() const { return {sum.x / count, sum.y / count}; }
+};
+
 bool IsArrow(const Key& k) {
   if (!k.extended()) return false;
   const std::uint8_t scan = k.code();
@@ -36,6 +51,7 @@ bool PlaceOneLine(Program& p, MatchState& m) {
   Console& con = p.console;
   // The player does not change while one line is placed.
   const bool human = !IsComputer(s.PlayerName[s.CurrentPlayer]);
+  TapGroup taps;
   for (;;) {
     BlinkCursor(p);
     if (!human) {
@@ -50,17 +66,36 @@ bool PlaceOneLine(Program& p, MatchState& m) {
     Key key = m.KeyPressed;
     if (key.is_click()) {
       // Only a human's turn gives clicks: the computer's turn drops them with other keys.
-      const std::optional<BoardPos> slot = NearestSlot(key.point());
-      if (!slot) continue;  // a click beside the field does nothing
-      if (*slot != BoardPos{s.CursorRow, s.CursorCol}) {
+      // A finger's taps at one place are taken together (ChooseByTaps); a tap far from the
+      // others starts a new group.
+      const ScreenPoint point = key.point();
+      const double scatter = key.scatter();
+      if (taps.count > 0 && scatter > 0) {
+        const ScreenPoint centre = taps.Centre();
+        const double dx = point.x - centre.x;
+        const double dy = 2 * (point.y - centre.y);
+        const double spread2 = scatter * scatter * (1 + 1.0 / taps.count);
+        if (dx * dx + dy * dy > kTapGroupReach * kTapGroupReach * spread2) taps = {};
+      }
+      if (scatter > 0) taps.Add(point);
+      const std::optional<TapChoice> choice =
+          ChooseByTaps(s.Board, {s.CursorRow, s.CursorCol}, scatter > 0 ? taps.Centre() : point,
+                       scatter > 0 ? taps.count : 1, scatter);
+      if (!choice) {  // a click beside the field does nothing
+        taps = {};
+        continue;
+      }
+      if (!choice->draw) {
+        // Selected, or selected again where the taps are not yet clearly on it.
         s.BlinkPhase = 0;
         DrawSlot(p, false);
-        SelectSlot(p, *slot);
+        SelectSlot(p, choice->slot);
         SayCursor(p);
         continue;
       }
       key = keys::Enter;  // a click on the selected slot draws it as Enter does
     }
+    if (!key.empty()) taps = {};
     if (IsArrow(key) || key == keys::Escape) {
       // The slot being left shows what it really holds; the blink restarts.
       s.BlinkPhase = 0;

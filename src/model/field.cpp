@@ -1,5 +1,6 @@
 #include "model/field.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace stip {
@@ -49,6 +50,52 @@ std::optional<BoardPos> NearestSlot(ScreenPoint point) {
     }
   });
   return nearest;
+}
+
+std::optional<TapChoice> ChooseByTaps(const BoardGrid& b, BoardPos selected, ScreenPoint centre,
+                                      int taps, double scatter) {
+  const std::optional<BoardPos> nearest = NearestSlot(centre);
+  if (!nearest) return std::nullopt;
+  if (scatter <= 0 || taps < 1) return TapChoice{*nearest, *nearest == selected};
+  // Squared distances on the screen, a row two columns high, as NearestSlot measures.
+  const auto distance2 = [&](int r, int c) {
+    const ScreenPoint at = SlotCentre(r, c);
+    const double dx = centre.x - at.x;
+    const double dy = 2 * (centre.y - at.y);
+    return dx * dx + dy * dy;
+  };
+  const bool open_nearest = b[nearest->row][nearest->col] == 0;
+  std::optional<BoardPos> open;
+  double open_d2 = 0;
+  ForEachLineSlot([&](int r, int c) {
+    if (b[r][c] != 0) return;
+    const double d2 = distance2(r, c);
+    if (!open || d2 < open_d2) {
+      open = BoardPos{r, c};
+      open_d2 = d2;
+    }
+  });
+  TapChoice choice{*nearest, false};
+  if (!open_nearest && open &&
+      std::sqrt(open_d2) <= std::sqrt(distance2(nearest->row, nearest->col)) + 2 * scatter) {
+    choice.slot = *open;
+  }
+  if (choice.slot != selected) return choice;
+  if (b[selected.row][selected.col] != 0) {
+    choice.draw = true;  // as Enter on a drawn line: refused with a beep
+    return choice;
+  }
+  // The log of how much likelier the taps are aimed at the selected slot than at each other
+  // open slot, for taps scattered normally around what they aim at.
+  const double own = distance2(selected.row, selected.col);
+  const double per_d2 = taps / (2 * scatter * scatter);
+  bool clear = true;
+  ForEachLineSlot([&](int r, int c) {
+    if (b[r][c] != 0 || BoardPos{r, c} == selected) return;
+    if ((distance2(r, c) - own) * per_d2 < kClearTaps) clear = false;
+  });
+  choice.draw = clear;
+  return choice;
 }
 
 namespace {

@@ -138,6 +138,24 @@ constexpr ScreenPoint SlotCentre(int r, int c) {
 // for a point outside the click area.
 std::optional<BoardPos> NearestSlot(ScreenPoint point);
 
+// What taps on the field mean: the slot they select, and whether they draw it. `centre` is
+// where `taps` taps at one place centre (one for a pointer's click), each scattered by
+// `scatter` cell widths around the line aimed at (0 for an exact pointer); `selected` is the
+// selected slot. An exact click selects the nearest slot and draws the selected one. A
+// finger's taps select the open slot nearest to their centre (the nearest slot, drawn or
+// not, where no open one is about as near), and draw the selected slot only when their
+// centre is clearly nearer it than any other open slot: so clearly that taps aimed at a
+// neighbour would seldom land so (a likelihood ratio of e^kClearTaps), which more taps at one
+// place make ever more certain. Nothing for a centre outside the click area.
+struct TapChoice {
+  BoardPos slot;
+  bool draw = false;
+  bool operator==(const TapChoice&) const = default;
+};
+inline constexpr double kClearTaps = 4.2;
+std::optional<TapChoice> ChooseByTaps(const BoardGrid& b, BoardPos selected, ScreenPoint centre,
+                                      int taps, double scatter);
+
 // Counts drawn line slots and closed boxes; used by the invariant checks.
 int CountDrawnLines(const BoardGrid& b);
 int CountClosedBoxes(const BoardGrid& b);

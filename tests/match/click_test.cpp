@@ -62,6 +62,63 @@ TEST(NearestSlot, TakesTheSlotWhoseCentreIsNearestAndNothingBesideTheField) {
   });
 }
 
+// A finger's tap at `point` (in cells), scattered by a cell and a third (8 CSS px on a small
+// phone's cells of 6).
+constexpr std::uint8_t kFinger = 85;
+Key TapAt(ScreenPoint point) {
+  const int col = static_cast<int>(point.x);
+  const int row = static_cast<int>(point.y);
+  return Key::Click({row + 1, col + 1}, static_cast<std::uint8_t>((point.x - col) * 256),
+                    static_cast<std::uint8_t>((point.y - row) * 256), kFinger);
+}
+
+TEST(ChooseByTaps, AnExactClickSelectsTheNearestAndDrawsTheSelectedFingersNeedClearTaps) {
+  BoardGrid open{};
+  BoardGrid around = open;  // every slot drawn but the top-left line's
+  ForEachLineSlot([&](int r, int c) { around[r][c] = 1; });
+  around[2][3] = 0;
+  const BoardPos top_left{2, 3};
+  const BoardPos left_side{3, 2};
+  const ScreenPoint on_it = SlotCentre(2, 3);
+  // Between the top-left line and the side below its left end, a little nearer the line.
+  const ScreenPoint between{0.55 * SlotCentre(2, 3).x + 0.45 * SlotCentre(3, 2).x,
+                            0.55 * SlotCentre(2, 3).y + 0.45 * SlotCentre(3, 2).y};
+  const double finger = kFinger / 64.0;
+  const ScreenPoint near_side{0.6 * SlotCentre(3, 2).x + 0.4 * SlotCentre(2, 3).x,
+                              0.6 * SlotCentre(3, 2).y + 0.4 * SlotCentre(2, 3).y};
+  const struct {
+    const BoardGrid* board;
+    BoardPos selected;
+    ScreenPoint centre;
+    int taps;
+    double scatter;
+    std::optional<TapChoice> choice;
+    const char* what;
+  } cases[] = {
+      {&open, left_side, on_it, 1, 0, TapChoice{top_left, false}, "a pointer selects"},
+      {&open, top_left, on_it, 1, 0, TapChoice{top_left, true}, "and draws the selected"},
+      {&open, top_left, between, 1, 0, TapChoice{top_left, true}, "anywhere nearest it"},
+      {&open, left_side, on_it, 1, finger, TapChoice{top_left, false}, "a finger selects"},
+      {&open, top_left, on_it, 1, finger, TapChoice{top_left, false},
+       "one tap is not clear enough beside open neighbours: selected again"},
+      {&open, top_left, on_it, 2, finger, TapChoice{top_left, true}, "two taps on it are"},
+      {&open, top_left, between, 6, finger, TapChoice{top_left, false},
+       "taps between two lines are never clear"},
+      {&around, top_left, on_it, 1, finger, TapChoice{top_left, true},
+       "among drawn lines one tap is clear"},
+      {&around, left_side, near_side, 1, finger, TapChoice{top_left, false},
+       "a finger's tap nearest a drawn line takes the open one about as near"},
+      {&around, left_side, SlotCentre(3, 2), 1, 0, TapChoice{left_side, true},
+       "a pointer takes the drawn line (drawing it is refused)"},
+      {&around, left_side, SlotCentre(16, 27), 1, finger, TapChoice{BoardPos{16, 27}, false},
+       "far from any open line a finger takes the drawn one"},
+      {&open, top_left, ScreenPoint{1, 12}, 1, finger, std::nullopt, "beside the field"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseByTaps(*c.board, c.selected, c.centre, c.taps, c.scatter), c.choice) << c.what;
+  }
+}
+
 struct ClickTest : ::testing::Test {
   test::Rig rig;
   GameState& s = rig.state;
@@ -85,6 +142,20 @@ TEST_F(ClickTest, AClickSelectsASlotAndASecondClickDrawsIt) {
   EXPECT_EQ(s.CurrentPlayer, 2);
   EXPECT_EQ(rig.Text(19, 68, 4), "────");
   EXPECT_EQ(rig.Text(5, 8, 4), "    ") << "the slot left behind shows it is empty";
+}
+
+TEST_F(ClickTest, AFingersTapsAtOnePlaceAreTakenTogetherAndAFarTapStartsAfresh) {
+  const ScreenPoint line = SlotCentre(9, 10);
+  const ScreenPoint off{line.x + 0.7, line.y + 0.2};  // a finger's miss, still nearest it
+  const ScreenPoint far = SlotCentre(16, 27);
+  // Each of the first three starts a group of its own and selects; the fourth, with the
+  // third, is clearly on the line and draws it.
+  rig.backend.Press({TapAt(off), TapAt(far), TapAt(off), TapAt(line), keys::Escape});
+  PlayMatch(rig.program);
+  EXPECT_EQ(CountDrawnLines(s.Board), 1);
+  EXPECT_EQ(s.Board[9][10], 1);
+  EXPECT_EQ(rig.TonesOf(1000), 3) << "the step click of each tap that did not draw";
+  EXPECT_EQ(rig.Beeps(), 0);
 }
 
 TEST_F(ClickTest, ClicksBesideTheFieldDoNothingAndADrawnSelectedSlotBeeps) {

@@ -2,6 +2,7 @@
 // read back through window.stippelveld, tones through its log, screenshots checked for the
 // PC's colours. Usage: node browser_test.mjs --site build-web/site --out build-web/web-test
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { get as httpGet } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -10,6 +11,7 @@ import puppeteer from 'puppeteer-core';
 
 import { decodePng } from './png.mjs';
 import { serveFolder } from './site_server.mjs';
+import { nginxProgram, serveWithNginx } from './nginx_server.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -21,6 +23,7 @@ const { values: options } = parseArgs({
     'master-moves': { type: 'string', default: '20' },
   },
 });
+const README = resolve(new URL('../../README.md', import.meta.url).pathname);
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const SITE = resolve(options.site);
 const OUT = resolve(options.out);
@@ -265,6 +268,61 @@ test('accented letters of code page 437 typed on the keyboard reach the name fie
     }
     await waitForText(page, 14, 46, 'Éliñü');
   });
+
+test('a keyboard that composes types only what it commits, each character once, Backspace ' +
+  'as it shows; on a phone and a desktop', async (t) => {
+  for (const viewport of [phone(360, 640), { width: 1280, height: 800 }]) {
+    const size = `${viewport.width}x${viewport.height}`;
+    const page = await t.open(viewport);
+    const cdp = await page.createCDPSession();
+    // The keyboard's word as it grows, then committed; `set` without a commit leaves it open.
+    const compose = async (steps, commit) => {
+      for (const text of steps) {
+        await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length,
+          selectionEnd: text.length });
+      }
+      if (commit !== undefined) await cdp.send('Input.insertText', { text: commit });
+    };
+    const name = async () => cells((await screen(page)).text, 14, 46, 15).trimEnd();
+    await press(page, '1', 'n');
+    await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+    if (viewport.hasTouch) await tapCell(page, 14, 50);
+    else await page.click('button.key[data-key="Typing"]');
+    assertEqual(await page.evaluate(() => document.activeElement.id), 'typing', `the field, ${size}`);
+    await compose(['J', 'Jo', 'Jos'], 'Jos');
+    await waitForText(page, 14, 46, 'Jos ');
+    // Backspace during a composition shortens the word; after it, deletes a letter typed.
+    await compose(['e', 'ee', 'e'], 'e');
+    await waitForText(page, 14, 46, 'Jose ');
+    await press(page, 'Backspace');
+    await waitForText(page, 14, 46, 'Jos  ');
+    await press(page, 'Backspace', 'Backspace');
+    await waitForText(page, 14, 46, 'J   ');
+    await page.keyboard.sendCharacter('o');
+    await compose(['é', 'ée'], 'ée');
+    await waitForText(page, 14, 46, 'Joée ');
+    // The word being composed shows on the phone's name panel, and an on-screen key commits it
+    // first, as the keyboard's own keys do.
+    await compose(['s', 'st']);
+    if (viewport.hasTouch) {
+      await waitFor(page, () => page.$eval('#name-field', (e) => e.textContent.includes('Joéest')),
+        'the word composed on the panel');
+    }
+    assertEqual(await name(), 'Joée', `nothing typed while composing, ${size}`);
+    const back = viewport.hasTouch ? '#name-panel [data-key="Back"]' : 'button.key[data-key="Back"]';
+    await (viewport.hasTouch ? page.tap(back) : page.click(back));
+    await waitForText(page, 14, 46, 'Joées ');
+    await compose(['x']);
+    const enter = viewport.hasTouch ? '#name-panel [data-key="Enter"]' : 'button.key[data-key="Enter"]';
+    await (viewport.hasTouch ? page.tap(enter) : page.click(enter));
+    await waitForText(page, 16, 20, 'Speler 2: ............... COMPUTER? (J/N)');
+    await compose(['y'], 'y');
+    await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? Joéesx ');
+    assertEqual(cells((await screen(page)).text, 16, 20, 41),
+      'Speler 2: ............... COMPUTER? (J/N)', `nothing typed into the question, ${size}`);
+    await page.close();
+  }
+});
 
 test('a tap on a slot selects it, a second tap draws it; mouse clicks do the same', async (t) => {
   const page = await t.open();
@@ -611,12 +669,16 @@ test('200 random taps in the field each select the nearest slot, held either way
       return random / 2147483648;
     };
     let taps = 0;
+    let last = null;
     while (taps < 200) {
       // Whole pixels, as taps come, clear of the area's edges.
       const inside = (from, to) =>
         Math.floor(from) + 1 + Math.floor(next() * (Math.floor(to - from) - 2));
       const x = inside(area.left, area.right);
       const y = inside(area.top, area.bottom);
+      // A finger's taps near each other are taken together (at their centre): each of these
+      // taps lies farther from the one before than taps aimed at one line do.
+      if (last && Math.hypot(x - last.x, y - last.y) <= 3.5 * 8 * Math.SQRT2) continue;
       const ranked = centres.map((s) => ({ ...s, d: Math.hypot(s.x - x, s.y - y) }))
         .sort((a, b) => a.d - b.d);
       if (ranked[0].key === selected) continue;  // a tap there would draw the line
@@ -629,11 +691,73 @@ test('200 random taps in the field each select the nearest slot, held either way
       const hit = near.find((s) => said === `${s.words}, leeg`);
       assert(hit, `the tap at (${x}, ${y}) said "${said}", nearest ${near.map((s) => s.words)}`);
       selected = hit.key;
+      last = { x, y };
       ++taps;
     }
     await page.close();
   }
 });
+
+test('taps scattered like a finger\'s on a small phone draw the lines aimed at: a whole match',
+  async (t) => {
+    // Each tap lands around the slot aimed at, normally scattered by 8 CSS px (seeded); the
+    // player taps at the line wanted until a line is drawn, as the screen shows it.
+    const SIGMA = 8;
+    const page = await t.open(phone(360, 640));
+    await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+    await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    const centres = await slotCentres(page);
+    const area = await clickArea(page);
+    const order = [...centres.filter((s, i) => i % 2 === 0), ...centres.filter((s, i) => i % 2)];
+    let random = 30;
+    const uniform = () => {
+      random = (random * 1103515245 + 12345) % 2147483648;
+      return (random + 1) / 2147483649;
+    };
+    const gauss = () => Math.sqrt(-2 * Math.log(uniform())) * Math.cos(2 * Math.PI * uniform());
+    const drawnLines = new Set();
+    let heard = (await spoken(page)).length;
+    let beeps = (await tones(page)).length;
+    let taps = 0;
+    let wrong = 0;
+    // A line aimed at while another was drawn is aimed at again once the others were.
+    for (const slot of [...order, ...order]) {
+      if (drawnLines.has(slot.words)) continue;
+      for (let n = 0; ; ++n) {
+        assert(n < 40, `40 taps at ${slot.words} drew nothing`);
+        const x = Math.round(slot.x + SIGMA * gauss());
+        const y = Math.round(slot.y + SIGMA * gauss());
+        ++taps;
+        await page.touchscreen.tap(x, y);
+        const outside = x < area.left || x >= area.right || y < area.top || y >= area.bottom;
+        // A selection is said; a line drawn is said after its tones; a refusal beeps.
+        // (A refusal's beep may find the tone queue full: then nothing answers for a while.)
+        for (const end = Date.now() + 1000; !outside && Date.now() < end;) {
+          const sounded = (await tones(page)).slice(beeps).map((tone) => tone.hz);
+          const said = (await spoken(page)).slice(heard);
+          if (sounded.includes(750) ? said.some((w) => w.startsWith('Lijn getrokken: '))
+            : said.length > 0 || sounded.some((hz) => hz !== 1000)) break;
+          await new Promise((ok) => setTimeout(ok, 10));
+        }
+        // Everything said since the last tap looked at (a line drawn may be said late).
+        const all = await spoken(page);
+        const said = all.slice(heard).find((w) => w.startsWith('Lijn getrokken: '));
+        heard = all.length;
+        beeps = (await tones(page)).length;
+        if (!said) continue;
+        const words = said.slice('Lijn getrokken: '.length).split('.')[0];
+        drawnLines.add(words);
+        if (words !== slot.words) ++wrong;
+        break;
+      }
+      if ((await screen(page)).text[22].includes('Winnaar:')) break;
+    }
+    await waitForText(page, 23, 4, 'Winnaar:');
+    console.log(`     sigma ${SIGMA} px at 360x640: ${drawnLines.size} lines drawn, ${wrong} not the ` +
+      `one aimed at, ${taps} taps, ${(taps / drawnLines.size).toFixed(2)} a line`);
+    assert(wrong * 200 <= drawnLines.size, `${wrong} wrong lines in ${drawnLines.size}`);
+    assert(taps <= 3 * drawnLines.size, `${taps} taps for ${drawnLines.size} lines`);
+  });
 
 test('a tap makes no flash: right after it the screen shows the palette\'s own colours',
   async (t) => {
@@ -686,6 +810,45 @@ test('Tab shows where the focus is and Enter acts there; a click on the screen g
     assertEqual(cells(text, 5, 8, 4), '    ', 'the Enter on the switch drew nothing');
     assertMatch(cells(text, 6, 7, 1), /[│║]/, 'the line the game\'s Enter drew');
   });
+
+test('with the focus on a switch Space and Enter work it, any other key goes to the game and ' +
+  'takes the focus back: a name typed after Tab is the name', async (t) => {
+  const page = await t.open();
+  const state = () => page.evaluate(() => ({ focus: document.activeElement.id,
+    mute: document.getElementById('mute').getAttribute('aria-checked'),
+    master: document.getElementById('master').getAttribute('aria-checked') }));
+  await press(page, '1', 'n');
+  await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+  for (const [tabs, id] of [[1, 'mute'], [2, 'master']]) {
+    await page.evaluate(() => document.getElementById('screen').focus());
+    for (let i = 0; i < tabs; ++i) await press(page, 'Tab');
+    const before = await state();
+    assertEqual(before.focus, id, `Tab ${tabs} times`);
+    // Space and Enter work the switch there, twice each: back as it was.
+    for (const key of [' ', ' ', 'Enter', 'Enter']) {
+      const was = (await state())[id];
+      await press(page, key);
+      const now = await state();
+      assert(now[id] !== was && now.focus === id, `"${key}" on ${id}: ${JSON.stringify(now)}`);
+    }
+    await page.keyboard.type(id === 'mute' ? 'An Bo' : 'C y');
+    assertEqual(await state(), { ...before, focus: 'screen' }, `after typing on ${id}`);
+  }
+  await press(page, 'Enter');
+  await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? An BoC y ');
+  await waitForText(page, 16, 20, 'Speler 2: ............... COMPUTER? (J/N)');
+  // After a click on a switch the keys stay the game's, Enter and Space too.
+  const before = await state();
+  await page.click('#mute');
+  await press(page, 'n');
+  await waitForText(page, 16, 20, 'Speler 2: Wat is Uw naam? ');
+  await page.keyboard.type('D E');
+  await press(page, 'Enter');
+  await waitFor(page, async () => (await screen(page)).text[22].includes('D E......:  0'),
+    'the match with the second name');
+  assertEqual(await state(), { ...before, mute: before.mute === 'true' ? 'false' : 'true' },
+    'after a click on the sound switch and keys');
+});
 
 test('leaving in mid-match asks first, at the menu it does not; the closing screen takes any tap',
   async (t) => {
@@ -762,6 +925,49 @@ test('the page is installable: a manifest with its id and the icons, a favicon; 
       s.status === 200), `an icon ${want}: ${JSON.stringify(sizes)}`);
   }
   assertEqual(found.favicon, 200, 'the favicon');
+});
+
+test('the README\'s nginx example in the system\'s nginx serves every file in its type, ' +
+  'compressed, and the page plays', async (t) => {
+  if (!nginxProgram()) return 'skip: no nginx (scripts/install-deps.sh test)';
+  const nginx = await serveWithNginx(SITE, README);
+  try {
+    const served = {};
+    for (const file of ['', 'index.html', 'page.js', 'style.css', 'stippelveld.js',
+      'stippelveld.wasm', 'manifest.webmanifest', 'icons/stippelveld.svg',
+      'fonts/DejaVuSansMono-cp437.woff']) {
+      served[file] = await headersOf(nginx.url + file);
+    }
+    const figures = Object.entries(served).map(([file, h]) =>
+      `${file || '/'} ${h.status} ${h.type} ${h.encoding || 'identity'}`);
+    console.log(`     nginx: ${figures.join('; ')}`);
+    if (nginx.warnings.length) console.log(`     nginx -t: ${nginx.warnings.join('; ')}`);
+    const want = {
+      '': [/^text\/html/, 'gzip'], 'index.html': [/^text\/html/, 'gzip'],
+      'page.js': [/^(text|application)\/javascript/, 'gzip'], 'style.css': [/^text\/css/, 'gzip'],
+      'stippelveld.js': [/^(text|application)\/javascript/, 'gzip'],
+      'stippelveld.wasm': [/^application\/wasm$/, 'gzip'],
+      'manifest.webmanifest': [/^application\/manifest\+json$/, 'gzip'],
+      'icons/stippelveld.svg': [/^image\/svg\+xml$/, 'gzip'],
+      'fonts/DejaVuSansMono-cp437.woff': [/^font\/woff$/, ''],
+    };
+    for (const [file, [type, encoding]] of Object.entries(want)) {
+      const h = served[file];
+      assertEqual(h.status, 200, `${file}: status`);
+      assertMatch(h.type, type, `${file}: type`);
+      assertEqual(h.encoding, encoding, `${file}: encoding`);
+      assertEqual(h.cacheControl, 'no-cache', `${file}: Cache-Control`);
+    }
+    // And it plays: a line drawn by keys in a match of two people.
+    const page = await t.open(undefined, { url: nginx.url });
+    await setUpPlayers(page, [{ name: 'An' }, { name: 'Bo' }]);
+    await waitFor(page, () => page.evaluate(() => window.stippelveld.screenName() === 'match'),
+      'the board');
+    await press(page, 'Enter');
+    await waitFor(page, async () => (await linesPlaced(page)) === 1, 'a line drawn');
+  } finally {
+    await nginx.close();
+  }
 });
 
 test('after the first visit the page plays off line; a new build is taken on the next start',
@@ -1431,6 +1637,18 @@ async function setUpPlayers(page, players) {
     await page.keyboard.type(players[i].name);
     await press(page, 'Enter');
   }
+}
+
+// The status and the headers that matter of a GET of `url` that takes gzip.
+async function headersOf(url) {
+  return new Promise((ok, fail) => {
+    httpGet(url, { headers: { 'Accept-Encoding': 'gzip' } }, (res) => {
+      res.resume();
+      res.on('end', () => ok({ status: res.statusCode, type: res.headers['content-type'] || '',
+        encoding: res.headers['content-encoding'] || '',
+        cacheControl: res.headers['cache-control'] || '' }));
+    }).on('error', fail);
+  });
 }
 
 function assert(ok, what) {

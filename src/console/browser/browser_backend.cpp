@@ -36,12 +36,14 @@ namespace stip {
 namespace {
 
 // The page's input codes: -1 nothing; the kind in bits 28 and up, then the key's code, or
-// for a click the point in 256ths of a cell: x in bits 0-14, y in bits 15-27.
+// for a click the point in 256ths of a cell: x in bits 0-14, y in bits 15-27. A finger's tap
+// comes as a click after a code of its scatter, in 64ths of a cell's width.
 constexpr int kInputKindShift = 28;
 constexpr int kInputChar = 0;
 constexpr int kInputExtended = 1;
 constexpr int kInputClick = 2;
 constexpr int kInputUnknown = 3;
+constexpr int kInputScatter = 4;
 
 // Milliseconds for a wait of `seconds`, at least 0; -1 for a wait without a deadline.
 double WaitMilliseconds(double seconds) {
@@ -67,6 +69,7 @@ void BrowserBackend::Present(const Screen& screen, const CursorState& cursor) {
 }
 
 std::optional<Key> BrowserBackend::ReadKey() {
+  std::uint8_t scatter = 0;  // of the click that follows
   for (;;) {
     const int input = stip_page_read_input();
     if (input < 0) return std::nullopt;
@@ -83,8 +86,11 @@ std::optional<Key> BrowserBackend::ReadKey() {
         const ScreenPos cell{y / 256 + 1, x / 256 + 1};
         if (cell.row > kScreenRows || cell.col > kScreenCols) break;
         return Key::Click(cell, static_cast<std::uint8_t>(x % 256),
-                          static_cast<std::uint8_t>(y % 256));
+                          static_cast<std::uint8_t>(y % 256), scatter);
       }
+      case kInputScatter:
+        scatter = code;
+        continue;
       case kInputUnknown:
         return keys::Unknown;
       default:
