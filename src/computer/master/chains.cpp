@@ -82,8 +82,9 @@ int ChainsOf(const Position& p, Chain* out) {
 
 }  // namespace
 
-ChainSearch::ChainSearch(int table_bits, std::function<void()> blink, bool structures)
-    : loony_(blink),
+ChainSearch::ChainSearch(int table_bits, std::function<void()> blink, bool structures,
+                         int structure_bits)
+    : loony_(blink, structure_bits),
       table_(std::size_t{1} << table_bits),
       mask_((std::uint64_t{1} << table_bits) - 1),
       blink_(std::move(blink)),
