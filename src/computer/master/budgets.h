@@ -23,7 +23,7 @@ struct Budgets {
   // near the end of the safe phase far from the end of the game, where it seldom finishes
   // (see Budgets::RootChain); at an end of the safe phase, and at all ends one choice reaches.
   long root_chain = 1300000;
-  long root_chain_decisive = 1300000;
+  long root_chain_decisive = 2600000;
   long chain_leaf = 3000;
   long chain_leaf_pool = 180000;
 
@@ -53,9 +53,9 @@ struct Budgets {
 };
 
 // The tables kept for a match: 2^bits entries each.
-inline constexpr int kSolverTableBits = 16;     // the exhaustive solver's, 16 bytes an entry
-inline constexpr int kChainTableBits = 18;      // the chain search's, 16 bytes an entry
-inline constexpr int kStructureTableBits = 19;  // the structure values', 8 bytes an entry
+inline constexpr int kSolverTableBits = 14;     // the exhaustive solver's, 16 bytes an entry
+inline constexpr int kChainTableBits = 15;      // the chain search's, 16 bytes an entry
+inline constexpr int kStructureTableBits = 16;  // the structure values', 8 bytes an entry
 inline constexpr int kSafeTableBits = 14;       // the safe-phase search's, 16 bytes an entry
 
 }  // namespace stip::master
