@@ -338,6 +338,56 @@ TEST(MasterChains, StructureValuesKeptForOneStructureAreNeverTakenForAnother) {
   EXPECT_EQ(wrong, 0) << "structures valued wrong after others";
 }
 
+TEST(MasterChains, TablesKeptFromSearchToSearchGiveTheValuesOfFreshOnes) {
+  // As the master keeps its tables for a match: one chain search (a small table, so that
+  // entries are replaced often) and one solver value the positions of games one after
+  // another on budgets that often cut them short. Whatever was kept from searches cut short
+  // or searched under other windows, every search that finishes gives a fresh search's value.
+  std::mt19937_64 gen(5);
+  const std::function<double()> random = [&] {
+    return static_cast<double>(gen() >> 11) * 0x1.0p-53;
+  };
+  ChainSearch kept(12);
+  Solver kept_solver(10);
+  const long budgets[] = {60, 2000, 3000000};
+  int finished = 0;
+  int cut = 0;
+  int solved = 0;
+  std::size_t turn = 0;
+  for (int game = 0; game < 6; ++game) {
+    BoardGrid b{};
+    while (CountDrawnLines(b) < kLineSlots) {
+      const Position p = master::FromBoard(b);
+      if (ChainSearch::SafeCount(p) <= 2) {
+        const long budget = budgets[turn++ % 3];
+        const master::ChainResult r = kept.Solve(p, budget);
+        if (r.complete) {
+          ChainSearch fresh(18);
+          const master::ChainResult f = fresh.Solve(p, 50000000);
+          ASSERT_TRUE(f.complete);
+          EXPECT_EQ(r.value, f.value) << "game " << game << ", " << p.undrawn << " lines";
+          ++finished;
+        } else {
+          ++cut;
+        }
+        if (p.undrawn <= 26) {
+          const master::SolveResult s = kept_solver.Solve(p, budget);
+          if (s.complete) {
+            Solver fresh(16);
+            EXPECT_EQ(s.value, fresh.Solve(p, 50000000).value) << "game " << game;
+            ++solved;
+          }
+        }
+      }
+      const BoardPos m = ChooseMove(b, game % 2 == 0 ? 2 : 1, random, {});
+      b[m.row][m.col] = 1;
+    }
+  }
+  EXPECT_GT(finished, 100);
+  EXPECT_GT(cut, 20) << "searches cut short in between";
+  EXPECT_GT(solved, 30);
+}
+
 TEST(MasterChains, SolvesLoonyEndgamesFarBeyondTheSolver) {
   // Thirteen columns, each a chain of seven from edge to edge, 104 lines undrawn. The other
   // player keeps control by all-but-two: 12 x (5 - 2) + 7 = 43 boxes ahead of the opener.
