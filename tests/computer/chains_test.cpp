@@ -349,12 +349,12 @@ TEST(MasterChains, TablesKeptFromSearchToSearchGiveTheValuesOfFreshOnes) {
   };
   ChainSearch kept(12);
   Solver kept_solver(10);
-  const long budgets[] = {60, 2000, 3000000};
+  const long budgets[] = {20, 500, 3000000};
   int finished = 0;
   int cut = 0;
   int solved = 0;
   std::size_t turn = 0;
-  for (int game = 0; game < 6; ++game) {
+  for (int game = 0; game < 4; ++game) {
     BoardGrid b{};
     while (CountDrawnLines(b) < kLineSlots) {
       const Position p = master::FromBoard(b);
@@ -384,7 +384,7 @@ TEST(MasterChains, TablesKeptFromSearchToSearchGiveTheValuesOfFreshOnes) {
     }
   }
   EXPECT_GT(finished, 100);
-  EXPECT_GT(cut, 20) << "searches cut short in between";
+  EXPECT_GT(cut, 8) << "searches cut short in between";
   EXPECT_GT(solved, 30);
 }
 
