@@ -53,8 +53,8 @@ struct Budgets {
 };
 
 // The tables kept for a match: 2^bits entries each.
-inline constexpr int kSolverTableBits = 14;     // the exhaustive solver's, 16 bytes an entry
-inline constexpr int kChainTableBits = 15;      // the chain search's, 16 bytes an entry
+inline constexpr int kSolverTableBits = 14;     // the exhaustive solver's, 8 bytes an entry
+inline constexpr int kChainTableBits = 15;      // the chain search's, 8 bytes an entry
 inline constexpr int kStructureTableBits = 16;  // the structure values', 8 bytes an entry
 inline constexpr int kSafeTableBits = 14;       // the safe-phase search's, 16 bytes an entry
 

@@ -331,7 +331,7 @@ ChainResult ChainSearch::Solve(const Position& start, long node_budget, int firs
   }
   std::array<std::uint8_t, kLineSlots> moves;
   const Entry& e = table_[p.hash & mask_];
-  if (first < 0 && e.key == p.hash && e.bound != kEmpty) first = e.best;
+  if (first < 0 && e.Holds(p.hash)) first = e.best();
   const int n = Moves(p, first, moves.data());
   SearchRoot(
       p, moves.data(), n, out_of_budget_,
