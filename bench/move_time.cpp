@@ -1,17 +1,22 @@
 // stippelveld-move-time: the computer player's choice timed on the benchmark positions with
 // the standard clock alone, so that the same program runs natively and as WebAssembly (under
-// Node, built as the web page is). Prints the median of five rounds per position, then the
-// master level's move times over whole games against a double-dealing player.
+// Node, built as the web page is). Prints the median of five rounds per position, or with
+// --master-games N the master level's move times over N whole games against a double-dealing
+// player, its search tables kept for each game as in a match (--think F: every budget of its
+// searches times F).
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "baselines.h"
 #include "computer/computer.h"
+#include "parse_number.h"
 #include "positions.h"
 
 #ifdef __EMSCRIPTEN__
@@ -45,21 +50,39 @@ double TimeRound(const stip::bench::Position& position) {
   return elapsed * 1e6 / static_cast<double>(choices);
 }
 
+// The processor time of this program so far, in milliseconds.
+double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Mean, 99th percentile and worst of `times`, sorted here.
+void PrintTimes(const char* what, std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  double sum = 0;
+  for (const double t : times) sum += t;
+  const std::size_t p99 = std::min(times.size() - 1, times.size() * 99 / 100);
+  std::printf("  %s: mean %.3f ms, p99 %.3f ms, max %.3f ms\n", what,
+              sum / static_cast<double>(times.size()), times[p99], times.back());
+}
+
 // The master's moves over `games` games against the double-dealing player, each side
-// beginning every other game: mean, 99th percentile and worst, in milliseconds.
-void TimeMasterGames(int games) {
+// beginning every other game, the master's computer player kept for each game: mean, 99th
+// percentile and worst, in milliseconds of the clock and of the processor.
+void TimeMasterGames(int games, double think) {
   std::vector<double> times;
+  std::vector<double> cpu_times;
   stip::bench::Random random(99);
   const std::function<double()> draw = [&] { return random.Next(); };
   const std::function<void()> blink = [] {};
   for (int game = 0; game < games; ++game) {
     stip::BoardGrid board{};
+    stip::ComputerPlayer player(think);
     bool master = game % 2 == 0;
     while (stip::CountDrawnLines(board) < stip::kLineSlots) {
       stip::BoardPos m;
       if (master) {
         const auto start = Clock::now();
-        m = stip::ChooseMove(board, stip::kMasterLevel, draw, blink);
+        const double cpu_start = CpuMs();
+        m = player.ChooseMove(board, stip::kMasterLevel, draw, blink);
+        cpu_times.push_back(CpuMs() - cpu_start);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       } else {
         m = stip::bench::DoubleDealingMove(board, draw);
@@ -72,22 +95,34 @@ void TimeMasterGames(int games) {
     emscripten_sleep(0);
 #endif
   }
-  std::sort(times.begin(), times.end());
-  double sum = 0;
-  for (const double t : times) sum += t;
-  const std::size_t p99 = std::min(times.size() - 1, times.size() * 99 / 100);
-  std::printf(
-      "master, %d games against double-dealing: %zu moves, mean %.3f ms, p99 %.3f ms, "
-      "max %.3f ms\n",
-      games, times.size(), sum / static_cast<double>(times.size()), times[p99], times.back());
+  std::printf("master, think %g, %d games against double-dealing: %zu moves\n", think, games,
+              times.size());
+  PrintTimes("clock", times);
+  PrintTimes("processor", cpu_times);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "--master-games N": only the master's games (N of them).
-  if (argc == 3 && std::string(argv[1]) == "--master-games") {
-    TimeMasterGames(std::max(1, std::atoi(argv[2])));
+  // "--master-games N [--think F]": only the master's games (N of them), at effort F.
+  int games = 0;
+  double think = 1.0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool value = i + 1 < argc;
+    if (arg == "--master-games" && value &&
+        stip::bench::ParseNumber(std::string_view(argv[++i]), games) && games >= 1) {
+      continue;
+    }
+    if (arg == "--think" && value && stip::bench::ParseNumber(std::string_view(argv[++i]), think) &&
+        think >= 0.01 && think <= 100) {
+      continue;
+    }
+    std::fputs("usage: stippelveld-move-time [--master-games N [--think F]]\n", stderr);
+    return 2;
+  }
+  if (games > 0) {
+    TimeMasterGames(games, think);
     return 0;
   }
   std::printf("%-22s %12s\n", "position", "us/choice");

@@ -130,8 +130,9 @@ SelfPlayResult PlayBareMatch(int level1, int level2, double seed) {
   BoardGrid board{};
   const int level_of[3] = {0, level1, level2};
   int player = 1;
+  ComputerPlayer computer;  // kept for the match, as the match keeps its own
   for (int line = 0; line < kLineSlots; ++line) {
-    const BoardPos m = ChooseMove(board, level_of[player], fraction, {});
+    const BoardPos m = computer.ChooseMove(board, level_of[player], fraction, {});
     if (m == kNoMove) break;
     board[m.row][m.col] = 1;
     ++result.moves;

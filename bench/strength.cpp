@@ -6,7 +6,8 @@
 // the frozen baseline, say). With --check-chains the master's chain search is checked against
 // the same exhaustive search in every position of the games with 22 or fewer undrawn lines
 // and few safe lines, and its reach is shown: where each game's first loony position came,
-// and whether the chain search solved it within the master's budget.
+// and whether the chain search solved it within the master's budget. --think F scales every
+// budget of the master's searches by F, to measure how its strength grows with time.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -44,6 +45,7 @@ struct GameContext {
   const std::function<void()>& blink;
   bool began = false;      // the opponent began the game
   int double_crosses = 0;  // lines so far that closed two boxes at once
+  stip::ComputerPlayer& computer;  // the side's computer player, kept for the game
 };
 
 struct Opponent {
@@ -81,7 +83,7 @@ const std::vector<Opponent>& Opponents() {
        }},
       {"master", "the master itself",
        [](const BoardGrid& b, const GameContext& c) {
-         return stip::ChooseMove(b, stip::kMasterLevel, c.random, c.blink);
+         return c.computer.ChooseMove(b, stip::kMasterLevel, c.random, c.blink);
        }},
   };
   return table;
@@ -98,7 +100,7 @@ std::string Usage() {
   std::string u =
       "usage: stippelveld-strength [--games N] [--opponent NAME] [--player NAME] [--seed S]\n"
       "                            [--jobs J] [--check-endgame] [--check-chains]\n"
-      "                            [--blunders K] [--dump-chain-positions]\n"
+      "                            [--blunders K] [--dump-chain-positions] [--think F]\n"
       "\n"
       "Plays N games (default 400) of the master level against the opponent, who begins\n"
       "every other game, and prints the master's wins with a 95% (Wilson) interval, the mean\n"
@@ -116,6 +118,8 @@ std::string Usage() {
        "  --games N        number of games, 1 to 1000000\n"
        "  --seed S         seed of the games' random numbers (default 1)\n"
        "  --jobs J         games played at once, 1 to 64 (default 1)\n"
+       "  --think F        every budget of the master's searches times F, 0.01 to 100\n"
+       "                   (default 1; the frozen master2 keeps its own)\n"
        "  --check-endgame  check every master move with 22 or fewer lines left against an\n"
        "                   exhaustive search; prints the positions checked and the worst loss\n"
        "  --check-chains   check the chain search's value of every position with 22 or fewer\n"
@@ -144,6 +148,7 @@ struct Options {
   bool check_chains = false;
   int blunders = -1;  // with --blunders K: safe lines up to which lost games are searched
   bool dump_positions = false;
+  double think = 1.0;  // the master's effort
 };
 
 using stip::bench::ParseNumber;
@@ -187,6 +192,8 @@ bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
       if (!ParseNumber(value, o.seed)) return false;
     } else if (arg == "--jobs") {
       if (!ParseNumber(value, o.jobs) || o.jobs < 1 || o.jobs > 64) return false;
+    } else if (arg == "--think") {
+      if (!ParseNumber(value, o.think) || !(o.think >= 0.01 && o.think <= 100)) return false;
     } else {
       return false;
     }
@@ -289,8 +296,11 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
   BoardGrid board{};
   int mover = master_begins ? 0 : 1;  // 0 master, 1 the other
   int score[2] = {0, 0};
-  GameContext context{random, blink, !master_begins, 0};
-  GameContext own{random, blink, master_begins, 0};
+  // Each side's computer player for the game (a match), its tables kept from move to move.
+  stip::ComputerPlayer own_player(o.think);
+  stip::ComputerPlayer other_player(o.think);
+  GameContext context{random, blink, !master_begins, 0, other_player};
+  GameContext own{random, blink, master_begins, 0, own_player};
   while (Undrawn(board) > 0) {
     BoardPos m;
     if (mover == 0) {
@@ -418,8 +428,8 @@ int main(int argc, char** argv) {
   double mean_ms = 0;
   for (const double t : times) mean_ms += t;
   if (!times.empty()) mean_ms /= static_cast<double>(times.size());
-  std::printf("%s against %s: %ld games, seed %llu, %.1f s\n", o.player->name, o.opponent->name,
-              o.games, static_cast<unsigned long long>(o.seed), seconds);
+  std::printf("%s against %s: %ld games, seed %llu, think %g, %.1f s\n", o.player->name,
+              o.opponent->name, o.games, static_cast<unsigned long long>(o.seed), o.think, seconds);
   std::printf("%s wins %ld of %.0f: %.1f%% (95%% interval %.1f%% to %.1f%%)\n", o.player->name,
               wins, n, 100 * p, 100 * (centre - half), 100 * (centre + half));
   std::printf("  beginning: %ld of %ld; second: %ld of %ld\n", wins_first, games_first,

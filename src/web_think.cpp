@@ -4,11 +4,12 @@
 
 #include "computer/computer.h"
 
-// Hands the field and the number to the page's worker; the job's number, or 0 where the page
-// has no worker.
-EM_JS(int, stip_think_start, (const void* cells, int count, double number), {
+// Hands the field and the number to the page's worker (`fresh`: the match's first search);
+// the job's number, or 0 where the page has no worker.
+EM_JS(int, stip_think_start, (const void* cells, int count, double number, int fresh), {
   if (typeof stippelveldThink === 'undefined') return 0;
-  return stippelveldThink.start(HEAP16.slice(cells >> 1, (cells >> 1) + count), number);
+  return stippelveldThink.start(HEAP16.slice(cells >> 1, (cells >> 1) + count), number,
+                                fresh !== 0);
 });
 
 // The answer to job `id`: row * 256 + column, -1 while the worker thinks, -2 when it failed.
@@ -27,8 +28,9 @@ bool IsEmptySlot(const BoardGrid& board, BoardPos m) {
 
 }  // namespace
 
-BoardPos ThinkInWorker(const BoardGrid& board, double number, const std::function<void()>& blink) {
-  const int id = stip_think_start(board.data(), kBoardRows * kBoardCols, number);
+BoardPos ThinkInWorker(const BoardGrid& board, double number, const std::function<void()>& blink,
+                       bool new_match) {
+  const int id = stip_think_start(board.data(), kBoardRows * kBoardCols, number, new_match ? 1 : 0);
   if (id > 0) {
     for (;;) {
       const int answer = stip_think_result(id);

@@ -7,9 +7,11 @@
 
 namespace stip::web {
 
-// The line ChooseMasterMove gives for `board` and `number`, searched by the engine module in
-// the page's worker; meanwhile it yields to the page in short sleeps and calls `blink` after
-// each. Where the page has no worker, or the worker fails, the search runs here instead.
-BoardPos ThinkInWorker(const BoardGrid& board, double number, const std::function<void()>& blink);
+// The master's line for `board` and `number`, searched by the engine module in the page's
+// worker, which keeps one computer player for the match (a fresh one with `new_match`);
+// meanwhile it yields to the page in short sleeps and calls `blink` after each. Where the
+// page has no worker, or the worker fails, ChooseMasterMove searches here instead.
+BoardPos ThinkInWorker(const BoardGrid& board, double number, const std::function<void()>& blink,
+                       bool new_match);
 
 }  // namespace stip::web

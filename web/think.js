@@ -36,13 +36,14 @@ const stippelveldThink = (() => {
   }
 
   return {
-    // Posts the board grid `cells` (an Int16Array) and the move's number; the job's id, or 0
-    // when there is no worker to think.
-    start(cells, number) {
+    // Posts the board grid `cells` (an Int16Array), the move's number and whether it is the
+    // match's first search (`fresh`: the worker starts a new computer player); the job's id,
+    // or 0 when there is no worker to think.
+    start(cells, number, fresh) {
       if (typeof Worker === 'undefined' || !theWorker()) return 0;
       const id = nextId++;
       answers.set(id, -1);
-      worker.postMessage({ id, cells, number });
+      worker.postMessage({ id, cells, number, fresh: fresh === true });
       return id;
     },
     // The answer to job `id` (forgotten once given), -1 while it is pending, -2 on failure.

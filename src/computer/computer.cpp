@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -296,6 +297,25 @@ bool HasEmptySlot(const Cells& cells) {
 
 BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<double()>& random,
                     const std::function<void()>& blink) {
+  ComputerPlayer player;
+  return player.ChooseMove(board, level, random, blink);
+}
+
+BoardPos ChooseMasterMove(const BoardGrid& board, double number,
+                          const std::function<void()>& blink) {
+  ComputerPlayer player;
+  return player.ChooseMasterMove(board, number, blink);
+}
+
+ComputerPlayer::ComputerPlayer() = default;
+ComputerPlayer::ComputerPlayer(double effort) : effort_(effort) {}
+ComputerPlayer::~ComputerPlayer() = default;
+ComputerPlayer::ComputerPlayer(ComputerPlayer&&) noexcept = default;
+ComputerPlayer& ComputerPlayer::operator=(ComputerPlayer&&) noexcept = default;
+
+BoardPos ComputerPlayer::ChooseMove(const BoardGrid& board, int level,
+                                    const std::function<double()>& random,
+                                    const std::function<void()>& blink) {
   const Cells cells = FlatCells(board);
   if (!HasEmptySlot(cells)) return kNoMove;
   if (level == kMasterLevel) return ChooseMasterMove(board, random(), blink);
@@ -305,8 +325,8 @@ BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<doubl
   return LeastLoss(board, blink);
 }
 
-BoardPos ChooseMasterMove(const BoardGrid& board, double number,
-                          const std::function<void()>& blink) {
+BoardPos ComputerPlayer::ChooseMasterMove(const BoardGrid& board, double number,
+                                          const std::function<void()>& blink) {
   // The number's 53 bits seed the master's own generator, so that its draws depend on
   // nothing but the number. A number outside 0 <= x < 1 from a faulty source is held to the
   // range, as elsewhere (NaN as 0).
@@ -316,7 +336,8 @@ BoardPos ChooseMasterMove(const BoardGrid& board, double number,
   const std::function<double()> random = [&gen] {
     return static_cast<double>(gen() >> 11) * 0x1.0p-53;
   };
-  return master::MasterMove(board, random, blink);
+  if (!master_) master_ = std::make_unique<master::Engine>(effort_);
+  return master_->Move(board, random, blink);
 }
 
 }  // namespace stip

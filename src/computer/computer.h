@@ -2,10 +2,15 @@
 // display alive through a blink hook; it knows nothing of keys or text.
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "model/field.h"
 
 namespace stip {
+
+namespace master {
+class Engine;
+}  // namespace master
 
 // What ChooseMove gives for a field without an empty line slot: no line slot at all.
 inline constexpr BoardPos kNoMove{0, 0};
@@ -26,5 +31,30 @@ BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<doubl
 // in any instance of the engine (a web worker's, say). `blink` as for ChooseMove.
 BoardPos ChooseMasterMove(const BoardGrid& board, double number,
                           const std::function<void()>& blink);
+
+// The computer player of one match: the same choices, but the master keeps its search tables
+// from move to move (made at its first move), so that each move starts from what the moves
+// before it found. Make a fresh one for every match. The same fields asked in the same order
+// with the same numbers give the same lines in any player made with the same effort; the
+// other levels keep nothing. `effort` scales every budget of the master's searches (1: as
+// the game plays; tools measure it at others).
+class ComputerPlayer {
+ public:
+  ComputerPlayer();
+  explicit ComputerPlayer(double effort);
+  ~ComputerPlayer();
+  ComputerPlayer(ComputerPlayer&&) noexcept;
+  ComputerPlayer& operator=(ComputerPlayer&&) noexcept;
+
+  // As the functions of the same names above.
+  BoardPos ChooseMove(const BoardGrid& board, int level, const std::function<double()>& random,
+                      const std::function<void()>& blink);
+  BoardPos ChooseMasterMove(const BoardGrid& board, double number,
+                            const std::function<void()>& blink);
+
+ private:
+  double effort_ = 1.0;
+  std::unique_ptr<master::Engine> master_;
+};
 
 }  // namespace stip

@@ -9,7 +9,7 @@
 
 namespace stip {
 
-void ChooseComputerMove(Program& p) {
+void ChooseComputerMove(Program& p, MatchState& m) {
   GameState& s = p.state;
   // The search keeps the slot blinking; between two readings in the same clock tick the
   // blink step would do nothing, so it is taken only once the tick has moved on.
@@ -23,10 +23,13 @@ void ChooseComputerMove(Program& p) {
   BoardPos move;
   if (s.Level == kMasterLevel && p.settings.master_search &&
       CountDrawnLines(s.Board) < kLineSlots) {
-    // The same one number ChooseMove would draw, handed to the search where it runs.
-    move = p.settings.master_search(s.Board, p.console.RandomFraction(), blink);
+    // The same one number ChooseMove would draw, handed to the search where it runs, which
+    // starts from fresh tables at the first search of the match.
+    const bool new_match = !m.SearchedElsewhere;
+    m.SearchedElsewhere = true;
+    move = p.settings.master_search(s.Board, p.console.RandomFraction(), blink, new_match);
   } else {
-    move = ChooseMove(
+    move = m.Computer.ChooseMove(
         s.Board, s.Level, [&p] { return p.console.RandomFraction(); }, blink);
   }
   s.ComputerMove = move == kNoMove ? BoardPos{s.CursorRow, s.CursorCol} : move;
@@ -40,7 +43,7 @@ Key ComputerStep(Program& p, MatchState& m) {
     ++m.PauseCount;
     con.Wait(0.05);
     if (m.PauseCount >= 4) {
-      ChooseComputerMove(p);
+      ChooseComputerMove(p, m);
       m.MoveChosen = true;
       m.PauseCount = 0;
       p.SetColour(p.state.ColourScheme.Bar);

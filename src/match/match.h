@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "computer/computer.h"
 #include "console/key.h"
 #include "model/program.h"
 
@@ -15,6 +16,8 @@ struct MatchState {
   Key KeyPressed;                         // the key acted on in one pass of the input loop
   bool MoveChosen = false;                // computer turn: ComputerMove set, cursor on its way
   int PauseCount = 0;                     // computer turn: pause steps before choosing / Enter
+  ComputerPlayer Computer;                // the computer's search tables, kept for the match
+  bool SearchedElsewhere = false;         // the master's search ran through master_search
 };
 
 // Plays a match from the board screen to Escape or the end of the winner line. Clicks are
@@ -55,8 +58,9 @@ void ApplyTurnRule(Program& p, bool box_closed);
 void ShowWinner(Program& p);
 
 // Chooses the computer's line for the program's field and stores it in ComputerMove, keeping
-// the selected slot blinking while it searches; then calls hooks.computer_chose if set. On a
-// field with every line drawn ComputerMove becomes the selected slot, so no walk follows.
-void ChooseComputerMove(Program& p);
+// the selected slot blinking while it searches, by the match's computer player (or the
+// installed master search); then calls hooks.computer_chose if set. On a field with every
+// line drawn ComputerMove becomes the selected slot, so no walk follows.
+void ChooseComputerMove(Program& p, MatchState& m);
 
 }  // namespace stip

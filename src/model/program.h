@@ -69,9 +69,12 @@ struct ProgramSettings {
   // shown (the web page's switch may change between matches). Empty: not offered.
   std::function<bool()> offer_master;
   // Runs the master level's search elsewhere (the web page's worker): given the field, the
-  // one number drawn for the move and the blink hook, it gives the line ChooseMasterMove gives
-  // for them, calling the hook while it waits. Empty: the search runs in ChooseMove, here.
-  std::function<BoardPos(const BoardGrid&, double, const std::function<void()>&)> master_search;
+  // one number drawn for the move, the blink hook and whether this is the match's first
+  // search there, it gives the line a computer player kept for the match gives for them
+  // (fresh for the first search), calling the hook while it waits. Empty: the search runs
+  // here, in the match's computer player.
+  std::function<BoardPos(const BoardGrid&, double, const std::function<void()>&, bool)>
+      master_search;
 };
 
 struct Program {

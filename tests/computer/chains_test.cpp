@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,6 +211,181 @@ TEST(MasterChains, StructureValuesAgreeWithTheSearchOnLoonyEndgamesOfWholeFields
     ChainSearch structures(18);
     EXPECT_EQ(structures.Solve(p, 10000000).value, r.value) << "seed " << seed;
   }
+}
+
+// Boxes by (row, column) of the 13 x 7 field.
+struct Box {
+  int row, col;
+};
+
+// The position with every line drawn but those of the given chains and loops, each given by
+// its boxes in order: the lines between neighbours (a loop's last and first too) and, for a
+// chain, a side of each end box on the field's edge.
+Position Pieces(const std::vector<std::vector<Box>>& chains,
+                const std::vector<std::vector<Box>>& loops) {
+  const master::Geometry& g = master::TheGeometry();
+  const auto box = [](const Box& b) { return b.row * 13 + b.col; };
+  const auto between = [&](int a, int b) {
+    for (const int l : g.lines_of[a]) {
+      if (g.boxes_of[l][0] == b || g.boxes_of[l][1] == b) return l;
+    }
+    return -1;
+  };
+  const auto edge_side = [&](int a, int not_line) {
+    for (const int l : g.lines_of[a]) {
+      if (l != not_line && (g.boxes_of[l][0] == master::kNoBox || g.boxes_of[l][1] == master::kNoBox))
+        return l;
+    }
+    return -1;
+  };
+  std::vector<int> open;
+  const auto link = [&](const std::vector<Box>& boxes, bool loop) {
+    for (std::size_t i = 0; i + 1 < boxes.size(); ++i)
+      open.push_back(between(box(boxes[i]), box(boxes[i + 1])));
+    if (loop) {
+      open.push_back(between(box(boxes.back()), box(boxes.front())));
+    } else {
+      open.push_back(edge_side(box(boxes.front()), -1));
+      open.push_back(edge_side(box(boxes.back()), open.back()));
+    }
+  };
+  for (const auto& c : chains) link(c, false);
+  for (const auto& l : loops) link(l, true);
+  Position p;
+  for (int l = 0; l < kLineSlots; ++l) {
+    if (std::find(open.begin(), open.end(), l) == open.end()) p.Draw(l);
+  }
+  return p;
+}
+
+// The boxes from `from` to `to` along one row or column.
+std::vector<Box> Boxes(Box from, Box to) {
+  std::vector<Box> out{from};
+  while (out.back().row != to.row || out.back().col != to.col) {
+    Box b = out.back();
+    b.row += (to.row > b.row) - (to.row < b.row);
+    b.col += (to.col > b.col) - (to.col < b.col);
+    out.push_back(b);
+  }
+  return out;
+}
+
+std::vector<Box> Joined(std::vector<Box> a, const std::vector<Box>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(MasterChains, StructureValuesKeptForOneStructureAreNeverTakenForAnother) {
+  // Structures valued one after another by one table, each against the search line by
+  // line. Two chains of nine and a loop of four, then a chain of nineteen and one or two
+  // loops of four, is the order of a lost game in which the second came out five boxes too
+  // good for the opener (-10 and -6): the first was kept under the second's key.
+  const std::vector<Box> nine_a = Boxes({6, 0}, {6, 8});
+  const std::vector<Box> nine_b = Boxes({0, 4}, {0, 12});
+  const std::vector<Box> nineteen = Joined(Boxes({0, 0}, {0, 12}), Boxes({1, 12}, {6, 12}));
+  const std::vector<Box> four_a = {{2, 2}, {2, 3}, {3, 3}, {3, 2}};
+  const std::vector<Box> four_b = {{2, 6}, {2, 7}, {3, 7}, {3, 6}};
+  const struct {
+    const char* name;
+    Position p;
+    int value;
+  } in_order[] = {
+      {"9 9 L4", Pieces({nine_a, nine_b}, {four_a}), -10},
+      {"19 L4", Pieces({nineteen}, {four_a}), -15},
+      {"9 9 L4 L4", Pieces({nine_a, nine_b}, {four_a, four_b}), -6},
+      {"19 L4 L4", Pieces({nineteen}, {four_a, four_b}), -11},
+  };
+  master::LoonyValues values;
+  for (const auto& c : in_order) {
+    ChainSearch lines(16, {}, false);
+    const master::ChainResult r = lines.Solve(c.p, 1000000);
+    ASSERT_TRUE(r.complete) << c.name;
+    EXPECT_EQ(r.value, c.value) << c.name;
+    EXPECT_EQ(values.StructureValue(
+                  master::LoonyValues::StructureOf(c.p, nullptr, nullptr, nullptr), 1000000),
+              r.value)
+        << c.name;
+  }
+  // Every structure of up to three chains and loops apart, valued by one table, against
+  // the values of separate chains and loops.
+  std::vector<master::Piece> kinds;
+  for (int n = 1; n <= 24; ++n) kinds.push_back({false, n});
+  for (int n = 4; n <= 16; n += 2) kinds.push_back({true, n});
+  master::LoonyValues shared;
+  master::LoonyValues exact;
+  int wrong = 0;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    for (std::size_t j = i; j <= kinds.size(); ++j) {
+      for (std::size_t k = j; k <= kinds.size(); ++k) {
+        std::vector<master::Piece> pieces{kinds[i]};
+        if (j < kinds.size()) pieces.push_back(kinds[j]);
+        if (j < kinds.size() && k < kinds.size()) pieces.push_back(kinds[k]);
+        if (j == kinds.size() && k < kinds.size()) continue;
+        master::Structure s;
+        for (const master::Piece& piece : pieces) {
+          if (piece.loop) {
+            s.loops.push_back(piece.boxes);
+          } else {
+            s.edges.push_back({-1, -1, piece.boxes});
+          }
+        }
+        const std::optional<int> v = shared.StructureValue(s, 1000000);
+        ASSERT_TRUE(v.has_value());
+        if (*v != exact.ExactValue(pieces)) ++wrong;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "structures valued wrong after others";
+}
+
+TEST(MasterChains, TablesKeptFromSearchToSearchGiveTheValuesOfFreshOnes) {
+  // As the master keeps its tables for a match: one chain search (a small table, so that
+  // entries are replaced often) and one solver value the positions of games one after
+  // another on budgets that often cut them short. Whatever was kept from searches cut short
+  // or searched under other windows, every search that finishes gives a fresh search's value.
+  std::mt19937_64 gen(5);
+  const std::function<double()> random = [&] {
+    return static_cast<double>(gen() >> 11) * 0x1.0p-53;
+  };
+  ChainSearch kept(12);
+  Solver kept_solver(10);
+  const long budgets[] = {20, 500, 3000000};
+  int finished = 0;
+  int cut = 0;
+  int solved = 0;
+  std::size_t turn = 0;
+  for (int game = 0; game < 4; ++game) {
+    BoardGrid b{};
+    while (CountDrawnLines(b) < kLineSlots) {
+      const Position p = master::FromBoard(b);
+      if (ChainSearch::SafeCount(p) <= 2) {
+        const long budget = budgets[turn++ % 3];
+        const master::ChainResult r = kept.Solve(p, budget);
+        if (r.complete) {
+          ChainSearch fresh(18);
+          const master::ChainResult f = fresh.Solve(p, 50000000);
+          ASSERT_TRUE(f.complete);
+          EXPECT_EQ(r.value, f.value) << "game " << game << ", " << p.undrawn << " lines";
+          ++finished;
+        } else {
+          ++cut;
+        }
+        if (p.undrawn <= 26) {
+          const master::SolveResult s = kept_solver.Solve(p, budget);
+          if (s.complete) {
+            Solver fresh(16);
+            EXPECT_EQ(s.value, fresh.Solve(p, 50000000).value) << "game " << game;
+            ++solved;
+          }
+        }
+      }
+      const BoardPos m = ChooseMove(b, game % 2 == 0 ? 2 : 1, random, {});
+      b[m.row][m.col] = 1;
+    }
+  }
+  EXPECT_GT(finished, 100);
+  EXPECT_GT(cut, 8) << "searches cut short in between";
+  EXPECT_GT(solved, 30);
 }
 
 TEST(MasterChains, SolvesLoonyEndgamesFarBeyondTheSolver) {

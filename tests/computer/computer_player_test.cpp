@@ -47,7 +47,8 @@ TEST(ChooseComputerMoveTest, ChoosesAnEmptySlotAndLeavesTheMatchAlone) {
       EXPECT_NE(s.ComputerMove, (BoardPos{-1, -1})) << "the hook comes after the choice";
     };
 
-    ChooseComputerMove(rig.program);
+    MatchState match;
+    ChooseComputerMove(rig.program, match);
 
     const BoardPos m = s.ComputerMove;
     ASSERT_TRUE(IsLineSlot(m.row, m.col)) << "round " << round;
@@ -75,7 +76,8 @@ TEST(ChooseComputerMoveTest, KeepsTheSelectedSlotBlinking) {
   s.BlinkTime = static_cast<float>(rig.console.ClockSeconds());
   s.BlinkPhase = 0;
   rig.backend.Advance(0.2);
-  ChooseComputerMove(rig.program);
+  MatchState match;
+  ChooseComputerMove(rig.program, match);
   EXPECT_EQ(s.BlinkPhase, 1);
 }
 
@@ -98,7 +100,8 @@ TEST(ChooseComputerMoveTest, ItsHooksNeverWait) {
       rig.backend.OnIdle([&] { ++idles; });
       const double before = rig.backend.Now();
 
-      ChooseComputerMove(rig.program);
+      MatchState match;
+      ChooseComputerMove(rig.program, match);
 
       EXPECT_EQ(rig.backend.Now(), before) << "ladders " << ladders << " level " << level;
       EXPECT_EQ(idles, 0) << "ladders " << ladders << " level " << level;
@@ -113,7 +116,8 @@ TEST(ChooseComputerMoveTest, FullFieldKeepsTheSelectedSlot) {
   s.Board = AllLinesExcept({});
   s.CursorRow = 7;
   s.CursorCol = 16;
-  ChooseComputerMove(rig.program);
+  MatchState match;
+  ChooseComputerMove(rig.program, match);
   EXPECT_EQ(s.ComputerMove, (BoardPos{7, 16}));
   EXPECT_EQ(s.Board, AllLinesExcept({}));
 }

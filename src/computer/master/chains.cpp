@@ -82,8 +82,9 @@ int ChainsOf(const Position& p, Chain* out) {
 
 }  // namespace
 
-ChainSearch::ChainSearch(int table_bits, std::function<void()> blink, bool structures)
-    : loony_(blink),
+ChainSearch::ChainSearch(int table_bits, std::function<void()> blink, bool structures,
+                         int structure_bits)
+    : loony_(blink, structure_bits),
       table_(std::size_t{1} << table_bits),
       mask_((std::uint64_t{1} << table_bits) - 1),
       blink_(std::move(blink)),
@@ -330,7 +331,7 @@ ChainResult ChainSearch::Solve(const Position& start, long node_budget, int firs
   }
   std::array<std::uint8_t, kLineSlots> moves;
   const Entry& e = table_[p.hash & mask_];
-  if (first < 0 && e.key == p.hash && e.bound != kEmpty) first = e.best;
+  if (first < 0 && e.Holds(p.hash)) first = e.best();
   const int n = Moves(p, first, moves.data());
   SearchRoot(
       p, moves.data(), n, out_of_budget_,

@@ -18,14 +18,15 @@
 #include <optional>
 #include <vector>
 
+#include "computer/master/budgets.h"
 #include "computer/master/loony.h"
 #include "computer/master/position.h"
 #include "computer/master/search_root.h"
 
 namespace stip::master {
 
-// The positions the master's chain search may visit for one move.
-inline constexpr long kRootChainBudget = 1300000;
+// The positions the master's chain search may visit for one move (at effort 1).
+inline constexpr long kRootChainBudget = Budgets{}.root_chain;
 
 using ChainResult = SearchResult;
 
@@ -34,7 +35,14 @@ class ChainSearch {
   // A table of 2^table_bits entries; `blink` (may be empty) is called every few thousand
   // positions searched. With `structures`, a position where every line gives boxes away is
   // valued by LoonyValues::StructureValue instead of being searched line by line.
-  explicit ChainSearch(int table_bits, std::function<void()> blink = {}, bool structures = true);
+  // `structure_bits` sizes the table of structure values.
+  explicit ChainSearch(int table_bits, std::function<void()> blink = {}, bool structures = true,
+                       int structure_bits = kStructureTableBits);
+  // Calls `blink` from now on instead, here and in the structure values.
+  void SetBlink(const std::function<void()>& blink) {
+    blink_ = blink;
+    loony_.SetBlink(blink);
+  }
 
   // The safe lines of `p` (lines that neither close a box nor give one its third side).
   static int SafeCount(const Position& p);

@@ -256,9 +256,15 @@ LoonyValues::CandidateList LoonyValues::Candidates(const Structure& s) {
 namespace {
 
 // The key of a structure: its edges and loops, each packed in a number and mixed, summed
-// so that their order does not matter.
+// so that their order does not matter. Each number is offset before it is mixed: the mixer
+// maps twice a number to twice its image for many numbers (its products commute with
+// doubling, its shifts do unless one of a few bits is set), so that unoffset, two equal parts
+// of one structure summed to the key of a part of twice their number in another (two chains
+// of nine and a loop of four, and a chain of nineteen and the same loop: 1301 of 171211
+// packed edges and loops were such doubles, none once offset).
 std::uint64_t KeyOf(const Structure& s) {
   const auto mix = [](std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return x ^ (x >> 31);

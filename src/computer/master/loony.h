@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "computer/master/budgets.h"
 #include "computer/master/position.h"
 
 namespace stip::master {
@@ -75,9 +76,17 @@ struct Structure {
 
 class LoonyValues {
  public:
-  // `blink` (may be empty) is called every few thousand structures searched.
-  explicit LoonyValues(std::function<void()> blink = {})
-      : structures_(std::size_t{1} << kStructureBits), blink_(std::move(blink)) {}
+  // `blink` (may be empty) is called every few thousand structures searched; the table of
+  // structure values has 2^table_bits entries.
+  explicit LoonyValues(std::function<void()> blink = {}, int table_bits = kStructureTableBits)
+      : structures_(std::size_t{1} << table_bits), blink_(std::move(blink)) {}
+  // Calls `blink` from now on instead.
+  void SetBlink(std::function<void()> blink) { blink_ = std::move(blink); }
+  // Forgets the values of separate chains and loops (Value, ExactValue), which grow with
+  // every new set of pieces; the structure table keeps its fixed size.
+  void ForgetPieces() { memo_.clear(); }
+  // The sets of pieces whose values are kept.
+  std::size_t PiecesKept() const { return memo_.size(); }
 
   // The net boxes for the player who must open one of `pieces`, with both sides playing the
   // endgame of separate chains and loops perfectly.
@@ -131,7 +140,6 @@ class LoonyValues {
     std::int16_t lo = 1;      // lower and upper bound of the value; lo > hi: empty
     std::int16_t hi = 0;
   };
-  static constexpr int kStructureBits = 19;
   std::vector<StructureEntry> structures_;
   std::function<void()> blink_;
   long structure_nodes_ = 0;

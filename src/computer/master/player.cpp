@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "computer/master/budgets.h"
 #include "computer/master/chains.h"
 #include "computer/master/loony.h"
 #include "computer/master/solver.h"
@@ -17,28 +20,15 @@ namespace {
 // Positions with this many undrawn lines or fewer are always searched to the end.
 constexpr int kAlwaysExact = 22;
 // Positions up to this many undrawn lines are searched to the end when the search fits in
-// kExactBudget positions.
+// the budget of the exact search (budgets.h, as are all the searches' budgets).
 constexpr int kTryExact = 44;
-constexpr long kExactBudget = 150000;
-constexpr long kAlwaysExactBudget = 50000000;  // far beyond any position of 22 lines
-// With more safe lines than this, each is valued by kWidePlayouts playouts of the safe
-// phase instead of the search.
+// With more safe lines than this, each is valued by playouts of the safe phase instead of
+// the search.
 constexpr int kWideSafePhase = 40;
-constexpr int kWidePlayouts = 4;
-constexpr long kSafeBudget = 120000;    // positions of the safe-phase search
-constexpr int kTableBits = 16;          // 2^16 entries of the endgame search's table
-constexpr long kOpeningBudget = 20000;  // structures searched for each chain to open
-constexpr int kOpeningSlack = 4;        // boxes an opening may cost for being smaller
-constexpr long kLeafBudget = 20000;     // structures searched at an end of the safe phase
-constexpr long kLeafPool = 300000;      // the same at all ends that one choice reaches
+constexpr int kOpeningSlack = 4;  // boxes an opening may cost for being smaller
 // With this many safe lines or fewer, the chain search looks for the best line, whole chains
-// and loops as single moves, up to kRootChainBudget positions.
+// and loops as single moves.
 constexpr int kChainSafe = 3;
-constexpr int kChainTableBits = 18;
-// The chain search at an end of the safe phase, and at all ends that one choice reaches:
-// small, since most ends searched are far from the end of the game.
-constexpr long kChainLeafBudget = 3000;
-constexpr long kChainLeafPool = 180000;
 
 struct SafeEntry {
   std::uint64_t key = 0;
@@ -48,17 +38,25 @@ struct SafeEntry {
   std::uint8_t best = 255;  // the best line found, tried first next time
 };
 
+}  // namespace
+
+// The master's searches and the tables they keep from move to move. The solver's, the chain
+// search's and the structure values' tables hold only what searches that finished found: exact
+// values and true bounds of positions, whatever budget or window found them. The safe-phase
+// search's values are estimates made under one move's budgets, so its table is cleared for
+// each move.
 class Master {
  public:
-  Master(const std::function<double()>& random, const std::function<void()>& blink)
-      : random_(random),
-        blink_(blink),
-        solver_(kTableBits, blink),
-        chains_(kChainTableBits, blink),
+  explicit Master(const Budgets& budgets)
+      : budgets_(budgets),
+        solver_(kSolverTableBits),
+        chains_(kChainTableBits),
         loony_(chains_.Loony()),
-        safe_table_(1u << 14) {}
+        safe_table_(std::size_t{1} << kSafeTableBits) {}
 
-  int ChooseLine(const Position& p) {
+  int ChooseLine(const Position& p, const std::function<double()>& random,
+                 const std::function<void()>& blink) {
+    StartMove(random, blink);
     if (p.undrawn > kAlwaysExact && ChainSearch::SafeCount(p) <= kChainSafe) {
       // The searches below choose a line first, on small budgets; the chain search then
       // searches that line first, so that where it cannot finish, a line it found better than
@@ -66,19 +64,36 @@ class Master {
       small_leaf_chains_ = true;
       const int line = EstimatedLine(p);
       if (line_exact_) return line;
-      const ChainResult r = chains_.Solve(p, kRootChainBudget, line);
+      const ChainResult r =
+          chains_.Solve(p, budgets_.RootChain(p.undrawn, ChainSearch::SafeCount(p)), line);
       return r.line >= 0 ? r.line : line;
     }
     return EstimatedLine(p);
   }
 
  private:
+  // What one move starts from: its hooks, its pools and the flags of the searches before.
+  void StartMove(const std::function<double()>& random, const std::function<void()>& blink) {
+    random_ = random;
+    blink_ = blink;
+    solver_.SetBlink(blink);
+    chains_.SetBlink(blink);
+    std::fill(safe_table_.begin(), safe_table_.end(), SafeEntry{});
+    // The values of separate pieces are kept while they are few (a few thousand sets).
+    if (loony_.PiecesKept() > kPiecesKept) loony_.ForgetPieces();
+    leaf_pool_ = budgets_.leaf_pool;
+    chain_pool_ = budgets_.chain_leaf_pool;
+    small_leaf_chains_ = false;
+    line_exact_ = false;
+  }
+  static constexpr std::size_t kPiecesKept = 20000;
+
   // The line chosen by the searches other than the chain search: by the exhaustive solver
   // where it finishes (then line_exact_ is set), else by the searches of the safe phase.
   int EstimatedLine(const Position& p) {
     if (p.undrawn <= kTryExact) {
       const SolveResult r =
-          solver_.Solve(p, p.undrawn <= kAlwaysExact ? kAlwaysExactBudget : kExactBudget);
+          solver_.Solve(p, p.undrawn <= kAlwaysExact ? budgets_.always_exact : budgets_.exact);
       if (r.complete && r.line >= 0) {
         line_exact_ = true;
         return r.line;
@@ -147,17 +162,17 @@ class Master {
   int Value(const Position& p) {
     if (ChainSearch::SafeCount(p) <= kChainSafe) {
       const ChainResult r =
-          chains_.Solve(p, small_leaf_chains_ ? kChainLeafBudget : kRootChainBudget / 4);
+          chains_.Solve(p, small_leaf_chains_ ? budgets_.chain_leaf : budgets_.root_chain / 4);
       if (r.complete) return r.value;
     }
     if (p.undrawn <= kTryExact) {
-      const SolveResult r = solver_.Solve(p, kExactBudget / 2);
+      const SolveResult r = solver_.Solve(p, budgets_.exact / 2);
       if (r.complete) return r.value;
     }
     if (SafeLines(p).empty()) return loony_.PositionValue(p);
     Position copy = p;
     int best_line = -1;
-    return SafeSearch(copy, SafeLines(p), best_line, kSafeBudget / 2);
+    return SafeSearch(copy, SafeLines(p), best_line, budgets_.safe / 2);
   }
 
   // A box can be taken: take it, or decline the last two boxes of a chain (four of an
@@ -217,7 +232,7 @@ class Master {
   int SafeSearchLine(const Position& p, const std::vector<int>& safe) {
     Position copy = p;
     int best_line = safe.front();
-    SafeSearch(copy, safe, best_line, kSafeBudget);
+    SafeSearch(copy, safe, best_line, budgets_.safe);
     return best_line;
   }
 
@@ -362,13 +377,13 @@ class Master {
   // solves the ends close to the end of the game), else its structure searched from a pool
   // shared by all the ends that one choice reaches (they share most of their parts).
   int EndOfSafePhase(const Position& p) {
-    const long chain_budget = std::min(kChainLeafBudget, chain_pool_);
+    const long chain_budget = std::min(budgets_.chain_leaf, chain_pool_);
     if (chain_budget > 0) {
       const ChainResult r = chains_.Solve(p, chain_budget);
       chain_pool_ -= r.nodes;
       if (r.complete) return r.value;
     }
-    const long budget = std::min(kLeafBudget, leaf_pool_);
+    const long budget = std::min(budgets_.leaf, leaf_pool_);
     if (budget > 0) {
       const std::optional<int> v =
           loony_.StructureValue(LoonyValues::StructureOf(p, nullptr, nullptr, nullptr), budget);
@@ -387,7 +402,7 @@ class Master {
   }
 
   // Far from the end of the safe phase: each safe line valued by the safe phases that follow
-  // it played out in kWidePlayouts orders (drawn from the position and one random number,
+  // it played out in budgets_.wide_playouts orders (drawn from the position and one random number,
   // so that the same number plays the same line), each end valued by its chains and loops;
   // of the best, one at random.
   int WideSafeLine(const Position& p, const std::vector<int>& safe) {
@@ -402,7 +417,7 @@ class Master {
         if (after.drawn[m] == 0 && after.Safe(m)) rest.push_back(m);
       }
       long sum = 0;
-      for (int k = 0; k < kWidePlayouts; ++k)
+      for (int k = 0; k < budgets_.wide_playouts; ++k)
         sum -= PlayOut(after, Shuffled(rest, after.hash ^ salt, k));
       if (sum > best_sum) {
         best_sum = sum;
@@ -453,7 +468,7 @@ class Master {
       const bool loop = pass == 1;
       const std::vector<int>& of = loop ? loop_of : edge_of;
       for (std::size_t i = 0; i < of.size(); ++i) {
-        const std::optional<int> v = loony_.OpeningValue(s, i, loop, kOpeningBudget);
+        const std::optional<int> v = loony_.OpeningValue(s, i, loop, budgets_.opening);
         if (!v) return OpeningLineQuick(p);
         values.emplace_back(*v, of[i]);
         best = std::max(best, *v);
@@ -500,8 +515,9 @@ class Master {
     return -1;
   }
 
-  const std::function<double()>& random_;
-  const std::function<void()>& blink_;
+  const Budgets budgets_;
+  std::function<double()> random_;
+  std::function<void()> blink_;
   Solver solver_;
   ChainSearch chains_;
   LoonyValues& loony_;  // the chain search's, so that both share what they have found
@@ -510,26 +526,35 @@ class Master {
   long budget_ = 0;
   bool out_of_budget_ = false;
   bool hit_horizon_ = false;
-  long leaf_pool_ = kLeafPool;
-  long chain_pool_ = kChainLeafPool;
+  long leaf_pool_ = 0;
+  long chain_pool_ = 0;
   // The chain search at the root searches large; the positions valued on the way, small.
   bool small_leaf_chains_ = false;
   bool line_exact_ = false;
 };
 
-}  // namespace
+Engine::Engine(double effort) : budgets_(Budgets::Scaled(effort)) {}
+Engine::~Engine() = default;
+Engine::Engine(Engine&&) noexcept = default;
+Engine& Engine::operator=(Engine&&) noexcept = default;
 
-BoardPos MasterMove(const BoardGrid& board, const std::function<double()>& random,
-                    const std::function<void()>& blink) {
+BoardPos Engine::Move(const BoardGrid& board, const std::function<double()>& random,
+                      const std::function<void()>& blink) {
   const Position p = FromBoard(board);
   if (p.undrawn == 0) return {0, 0};
-  Master master(random, blink);
-  const int line = master.ChooseLine(p);
+  if (!master_) master_ = std::make_unique<Master>(budgets_);
+  const int line = master_->ChooseLine(p, random, blink);
   if (line >= 0 && p.drawn[line] == 0) return TheGeometry().slot[line];
   for (int l = 0; l < kLineSlots; ++l) {
     if (p.drawn[l] == 0) return TheGeometry().slot[l];
   }
   return {0, 0};
+}
+
+BoardPos MasterMove(const BoardGrid& board, const std::function<double()>& random,
+                    const std::function<void()>& blink) {
+  Engine engine;
+  return engine.Move(board, random, blink);
 }
 
 }  // namespace stip::master

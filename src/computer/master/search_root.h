@@ -20,24 +20,41 @@ inline constexpr int kSearchInfinity = 1000;
 // What a table entry's value is: nothing yet, exact, or a lower or upper bound.
 enum SearchBound : std::uint8_t { kEmpty = 0, kExact = 1, kLower = 2, kUpper = 3 };
 
-// An entry of a search table: the value of a position for its mover, what kind of bound it
-// is, and the best line found there (255: none).
-struct SearchEntry {
-  std::uint64_t key = 0;
-  std::int8_t value = 0;
-  std::uint8_t bound = kEmpty;
-  std::uint8_t best = 255;
+// An entry of a search table in one word, so that a table of a given size holds twice as
+// many: the value of a position for its mover, what kind of bound it is, the best line found
+// there (255: none), and the upper kCheckBits bits of the position's hash (its lower bits
+// choose the entry in tables of up to 2^(64 - kCheckBits) entries).
+class SearchEntry {
+ public:
+  static constexpr int kCheckBits = 38;
+  // True when the entry holds something for the position of `hash`.
+  bool Holds(std::uint64_t hash) const {
+    return bound() != kEmpty && (word_ >> (64 - kCheckBits)) == (hash >> (64 - kCheckBits));
+  }
+  int value() const { return static_cast<std::int8_t>(static_cast<std::uint8_t>(word_ >> 8)); }
+  SearchBound bound() const { return static_cast<SearchBound>(word_ >> 16 & 3); }
+  int best() const { return static_cast<int>(word_ & 0xFF); }
+  void Store(std::uint64_t hash, int value, SearchBound bound, int best) {
+    word_ = (hash >> (64 - kCheckBits) << (64 - kCheckBits)) |
+            std::uint64_t{static_cast<std::uint8_t>(bound)} << 16 |
+            std::uint64_t{static_cast<std::uint8_t>(static_cast<std::int8_t>(value))} << 8 |
+            static_cast<std::uint8_t>(best);
+  }
+
+ private:
+  std::uint64_t word_ = 0;  // check | bound << 16 | value << 8 | best
 };
 
 // Looks `p` up in `e`: sets `tt_best` to the line stored for it (else leaves it), and returns
 // true with `value` where the stored bound settles the window (alpha, beta).
 inline bool ProbeEntry(const SearchEntry& e, const Position& p, int alpha, int beta, int& tt_best,
                        int& value) {
-  if (e.key != p.hash || e.bound == kEmpty) return false;
-  tt_best = e.best;
-  value = e.value;
-  return e.bound == kExact || (e.bound == kLower && e.value >= beta) ||
-         (e.bound == kUpper && e.value <= alpha);
+  if (!e.Holds(p.hash)) return false;
+  tt_best = e.best();
+  value = e.value();
+  const SearchBound bound = e.bound();
+  return bound == kExact || (bound == kLower && value >= beta) ||
+         (bound == kUpper && value <= alpha);
 }
 
 // Searches the `n` lines of `moves` (n >= 1) of a node with the window (alpha, beta),
@@ -63,10 +80,7 @@ int SearchNode(Position& p, const std::uint8_t* moves, int n, int alpha, int bet
     if (v > alpha) alpha = v;
     if (alpha >= beta) break;
   }
-  slot.key = p.hash;
-  slot.value = static_cast<std::int8_t>(best);
-  slot.best = static_cast<std::uint8_t>(best_line);
-  slot.bound = best <= alpha0 ? kUpper : best >= beta ? kLower : kExact;
+  slot.Store(p.hash, best, best <= alpha0 ? kUpper : best >= beta ? kLower : kExact, best_line);
   return best;
 }
 

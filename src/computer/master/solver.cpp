@@ -94,7 +94,7 @@ SolveResult Solver::Solve(const Position& start, long node_budget) {
   }
   std::array<std::uint8_t, kLineSlots> moves;
   const Entry& e = table_[p.hash & mask_];
-  const int n = Moves(p, e.key == p.hash && e.bound != kEmpty ? e.best : -1, moves.data());
+  const int n = Moves(p, e.Holds(p.hash) ? e.best() : -1, moves.data());
   SearchRoot(
       p, moves.data(), n, out_of_budget_,
       [this](Position& q, int alpha, int beta) { return Search(q, alpha, beta); }, r);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "computer/master/position.h"
@@ -18,6 +19,8 @@ class Solver {
   // A table of 2^table_bits entries; `blink` (may be empty) is called every few thousand
   // positions searched.
   explicit Solver(int table_bits, std::function<void()> blink = {});
+  // Calls `blink` from now on instead.
+  void SetBlink(std::function<void()> blink) { blink_ = std::move(blink); }
 
   // Searches `p` to the end, giving up after `node_budget` positions.
   SolveResult Solve(const Position& p, long node_budget);
