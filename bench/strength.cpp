@@ -32,6 +32,7 @@
 #include "master2/player.h"
 #include "model/field.h"
 #include "parse_number.h"
+#include "sparring/sparring.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct GameContext {
   const std::function<void()>& blink;
   bool began = false;      // the opponent began the game
   int double_crosses = 0;  // lines so far that closed two boxes at once
+  long sparring_nodes = stip::sparring::Settings{}.nodes;  // the sparring partner's budget
 };
 
 struct Opponent {
@@ -74,6 +76,10 @@ const std::vector<Opponent>& Opponents() {
       {"sacrifice", "gives boxes away and declines them to win control of the long chains",
        [](const BoardGrid& b, const GameContext& c) {
          return stip::bench::SacrificeMove(b, c.random, c.began, c.double_crosses);
+       }},
+      {"sparring", "a whole-turn alpha-beta search of another design (bench/sparring/)",
+       [](const BoardGrid& b, const GameContext& c) {
+         return stip::sparring::SparringMove(b, c.random, c.sparring_nodes);
        }},
       {"master2", "the master level of January 2027, frozen",
        [](const BoardGrid& b, const GameContext& c) {
@@ -116,6 +122,8 @@ std::string Usage() {
        "  --games N        number of games, 1 to 1000000\n"
        "  --seed S         seed of the games' random numbers (default 1)\n"
        "  --jobs J         games played at once, 1 to 64 (default 1)\n"
+       "  --sparring-nodes N  the sparring partner's budget of turn nodes a move\n"
+       "                   (default " + std::to_string(stip::sparring::Settings{}.nodes) + ")\n"
        "  --check-endgame  check every master move with 22 or fewer lines left against an\n"
        "                   exhaustive search; prints the positions checked and the worst loss\n"
        "  --check-chains   check the chain search's value of every position with 22 or fewer\n"
@@ -144,6 +152,7 @@ struct Options {
   bool check_chains = false;
   int blunders = -1;  // with --blunders K: safe lines up to which lost games are searched
   bool dump_positions = false;
+  long sparring_nodes = stip::sparring::Settings{}.nodes;
 };
 
 using stip::bench::ParseNumber;
@@ -185,6 +194,10 @@ bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
       if (o.player == nullptr) return false;
     } else if (arg == "--seed") {
       if (!ParseNumber(value, o.seed)) return false;
+    } else if (arg == "--sparring-nodes") {
+      if (!ParseNumber(value, o.sparring_nodes) || o.sparring_nodes < 1 ||
+          o.sparring_nodes > 1000000000)
+        return false;
     } else if (arg == "--jobs") {
       if (!ParseNumber(value, o.jobs) || o.jobs < 1 || o.jobs > 64) return false;
     } else {
@@ -289,8 +302,8 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
   BoardGrid board{};
   int mover = master_begins ? 0 : 1;  // 0 master, 1 the other
   int score[2] = {0, 0};
-  GameContext context{random, blink, !master_begins, 0};
-  GameContext own{random, blink, master_begins, 0};
+  GameContext context{random, blink, !master_begins, 0, o.sparring_nodes};
+  GameContext own{random, blink, master_begins, 0, o.sparring_nodes};
   while (Undrawn(board) > 0) {
     BoardPos m;
     if (mover == 0) {
