@@ -33,6 +33,7 @@
 #include "master2/player.h"
 #include "model/field.h"
 #include "parse_number.h"
+#include "sparring/sparring.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ struct GameContext {
   bool began = false;      // the opponent began the game
   int double_crosses = 0;  // lines so far that closed two boxes at once
   stip::ComputerPlayer& computer;  // the side's computer player, kept for the game
+  long sparring_nodes = stip::sparring::Settings{}.nodes;  // the sparring partner's budget
 };
 
 struct Opponent {
@@ -76,6 +78,10 @@ const std::vector<Opponent>& Opponents() {
       {"sacrifice", "gives boxes away and declines them to win control of the long chains",
        [](const BoardGrid& b, const GameContext& c) {
          return stip::bench::SacrificeMove(b, c.random, c.began, c.double_crosses);
+       }},
+      {"sparring", "a whole-turn alpha-beta search of another design (bench/sparring/)",
+       [](const BoardGrid& b, const GameContext& c) {
+         return stip::sparring::SparringMove(b, c.random, c.sparring_nodes);
        }},
       {"master2", "the master level of January 2027, frozen",
        [](const BoardGrid& b, const GameContext& c) {
@@ -120,6 +126,8 @@ std::string Usage() {
        "  --jobs J         games played at once, 1 to 64 (default 1)\n"
        "  --think F        every budget of the master's searches times F, 0.01 to 100\n"
        "                   (default 1; the frozen master2 keeps its own)\n"
+       "  --sparring-nodes N  the sparring partner's budget of turn nodes a move\n"
+       "                   (default " + std::to_string(stip::sparring::Settings{}.nodes) + ")\n"
        "  --check-endgame  check every master move with 22 or fewer lines left against an\n"
        "                   exhaustive search; prints the positions checked and the worst loss\n"
        "  --check-chains   check the chain search's value of every position with 22 or fewer\n"
@@ -149,6 +157,7 @@ struct Options {
   int blunders = -1;  // with --blunders K: safe lines up to which lost games are searched
   bool dump_positions = false;
   double think = 1.0;  // the master's effort
+  long sparring_nodes = stip::sparring::Settings{}.nodes;
 };
 
 using stip::bench::ParseNumber;
@@ -190,6 +199,10 @@ bool ParseArgs(int argc, char** argv, Options& o, bool& help) {
       if (o.player == nullptr) return false;
     } else if (arg == "--seed") {
       if (!ParseNumber(value, o.seed)) return false;
+    } else if (arg == "--sparring-nodes") {
+      if (!ParseNumber(value, o.sparring_nodes) || o.sparring_nodes < 1 ||
+          o.sparring_nodes > 1000000000)
+        return false;
     } else if (arg == "--jobs") {
       if (!ParseNumber(value, o.jobs) || o.jobs < 1 || o.jobs > 64) return false;
     } else if (arg == "--think") {
@@ -299,8 +312,8 @@ GameResult PlayGame(const Options& o, std::uint64_t seed, bool master_begins) {
   // Each side's computer player for the game (a match), its tables kept from move to move.
   stip::ComputerPlayer own_player(o.think);
   stip::ComputerPlayer other_player(o.think);
-  GameContext context{random, blink, !master_begins, 0, other_player};
-  GameContext own{random, blink, master_begins, 0, own_player};
+  GameContext context{random, blink, !master_begins, 0, other_player, o.sparring_nodes};
+  GameContext own{random, blink, master_begins, 0, own_player, o.sparring_nodes};
   while (Undrawn(board) > 0) {
     BoardPos m;
     if (mover == 0) {
