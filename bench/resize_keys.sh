@@ -25,10 +25,11 @@ until_true() {  # until_true WHAT COMMAND...: polls for up to 10 s
 }
 shows() { tm capture-pane -p -t g | grep -q -- "$1"; }
 read_count() { awk '/^rchar/ {print $2}' "/proc/$pid/io"; }
-waits_having_read() {
-  local nr rest
-  read -r nr rest <"/proc/$pid/syscall" || return 1
-  [[ "$nr" == 7 || "$nr" == 271 ]] && (($(read_count) >= $1))
+waits_having_read() {  # the game sleeps, having read $1 bytes
+  local stat
+  stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [[ "${stat%% *}" == S ]] && (($(read_count) >= $1))
 }
 start() {  # a fresh tmux server with the game at the title
   tm kill-server 2>/dev/null || true
