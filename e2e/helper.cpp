@@ -11,6 +11,11 @@
 //     that a terminal that stops reading can be made on demand. Steps:
 //       expect TEXT        wait until TEXT shows in the output after the previous match
 //       send TEXT          type TEXT (escapes: \e \r \n \t \\ \xNN)
+//       stream TEXT N US   type TEXT N times, each in a write of its own, US microseconds
+//                          apart (reading the output meanwhile)
+//       at-most N TEXT     TEXT has shown at most N times in the output since the start
+//       foreground         wait until COMMAND's own process group has the terminal (a
+//                          shell's job stopped or ended)
 //       resize ROWS COLS   change the terminal's size
 //       stall              stop reading, then make the program draw (resizes) until it
 //                          is blocked writing to the terminal
@@ -18,7 +23,8 @@
 //       memory-below MB    COMMAND's peak resident memory so far (VmHWM) is under MB
 //                          megabytes; prints it
 //       signal NAME        send signal NAME (TERM, HUP, ...) to COMMAND
-//       end HOW            wait until COMMAND ends as HOW ("exit N" or "signal NAME") and
+//       end HOW            wait until COMMAND ends as HOW ("exit N" or "signal NAME", or
+//                          several split by '|') and
 //                          print how long after the last signal it ended
 //       modes-back         the terminal's modes are those it had before COMMAND started
 //       save FILE          write every byte COMMAND has written so far to FILE
@@ -174,6 +180,46 @@ class Relay {
       if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
         Fail("could not type '" + rest + "'");
       }
+    } else if (verb == "stream") {
+      std::istringstream fields(rest);
+      std::string text;
+      long count = 0, micros = 0;
+      fields >> text >> count >> micros;
+      const std::string bytes = Unescape(text);
+      for (long i = 0; i < count; ++i) {
+        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+          Fail("could not type '" + text + "'");
+        }
+        for (pollfd out{master_, POLLIN, 0}; poll(&out, 1, 0) > 0;) {
+          char buffer[4096];
+          const ssize_t n = read(master_, buffer, sizeof buffer);
+          if (n <= 0) break;
+          output_.append(buffer, static_cast<std::size_t>(n));
+        }
+        usleep(static_cast<useconds_t>(micros));
+      }
+      Reap();
+    } else if (verb == "foreground") {
+      const auto until = Clock::now() + std::chrono::duration<double>(TimeoutSeconds());
+      while (tcgetpgrp(master_) != child_) {
+        if (Clock::now() > until) Fail("the terminal never came back to the command");
+        Pump(0.01);
+      }
+    } else if (verb == "at-most") {
+      std::istringstream fields(rest);
+      long wanted = 0;
+      std::string text;
+      fields >> wanted >> text;
+      const std::string bytes = Unescape(text);
+      long seen = 0;
+      for (std::size_t at = output_.find(bytes); at != std::string::npos;
+           at = output_.find(bytes, at + bytes.size())) {
+        ++seen;
+      }
+      if (seen > wanted) {
+        Fail("'" + text + "' showed " + std::to_string(seen) + " times, more than " +
+             std::to_string(wanted));
+      }
     } else if (verb == "resize") {
       int rows = 0, cols = 0;
       std::istringstream(rest) >> rows >> cols;
@@ -248,7 +294,16 @@ class Relay {
         seen_ = at + text.size();
         return;
       }
-      if (Clock::now() > until) Fail("timed out waiting for '" + text + "'");
+      if (Clock::now() > until) {
+        // The output's end, control bytes shown as \xNN, to see where it stopped.
+        std::string tail;
+        for (unsigned char c : output_.substr(output_.size() > 200 ? output_.size() - 200 : 0)) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\x%02x", c);
+          tail += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : hex;
+        }
+        Fail("timed out waiting for '" + text + "' (the output ends: " + tail + ")");
+      }
       if (ended_) Fail("the program ended (" + Describe(status_) + ") before '" + text + "'");
       Pump(0.05);
     }
@@ -306,10 +361,15 @@ class Relay {
     Fail("no VmHWM for the program");
   }
 
+  // HOW may name several ends, split by '|'.
   void End(const std::string& how) {
-    std::string expected = how;
-    if (how.rfind("signal ", 0) == 0) {
-      expected = "signal " + std::string(sigabbrev_np(SignalNumber(how.substr(7))));
+    std::vector<std::string> expected;
+    std::istringstream ways(how);
+    for (std::string way; std::getline(ways, way, '|');) {
+      if (way.rfind("signal ", 0) == 0) {
+        way = "signal " + std::string(sigabbrev_np(SignalNumber(way.substr(7))));
+      }
+      expected.push_back(way);
     }
     const auto until = Clock::now() + std::chrono::duration<double>(TimeoutSeconds());
     while (!ended_ && Clock::now() < until) Pump(0.05);
@@ -322,7 +382,9 @@ class Relay {
       std::cout << " " << ms << " ms after the signal";
     }
     std::cout << "\n";
-    if (Describe(status_) != expected) Fail("expected " + expected + ", got " + Describe(status_));
+    bool matched = false;
+    for (const std::string& way : expected) matched = matched || Describe(status_) == way;
+    if (!matched) Fail("expected " + how + ", got " + Describe(status_));
   }
 
   void ModesBack() const {

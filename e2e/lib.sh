@@ -186,12 +186,14 @@ game_pid() {
 
 # Bytes the game of pid $1 has read so far, all its input (the terminal, the signals' pipe).
 read_count() { awk '/^rchar/ {print $2}' "/proc/$1/io"; }
-# Whether the game of pid $1 sleeps in poll() (7) or ppoll() (271), having read at least $2
-# bytes: everything typed up to then has been taken and acted on.
+# Whether the game of pid $1 sleeps, having read at least $2 bytes: everything typed up to
+# then has been taken and acted on (with the sound off it sleeps only in its wait for input,
+# or in a write the terminal is slow to take).
 waits_having_read() {
-  local nr rest
-  read -r nr rest <"/proc/$1/syscall" || return 1
-  [[ "$nr" == 7 || "$nr" == 271 ]] && (($(read_count "$1") >= $2))
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [[ "${stat%% *}" == S ]] && (($(read_count "$1") >= $2))
 }
 
 pane_modes() { pane_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'; }

@@ -218,8 +218,14 @@ void CheckPieces(const std::vector<int>& stream, const std::uint8_t* cuts, std::
   double at = 0;
   std::size_t end = 0;
   for (std::size_t i = 0; i < ncuts && end < stream.size(); ++i) {
+    const std::size_t begin = end;
     end = std::min(stream.size(), end + 1 + cuts[i] % 8);
-    at += (cuts[i] >> 3) * (kDelay / 40);  // 0 to 0.78 of the delay after the last
+    // 0 to 0.78 of the delay after the last piece with a byte: a resize is no input, and
+    // the delay runs from a key's last byte.
+    const bool bytes = std::any_of(stream.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   stream.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [](int in) { return in != KEY_RESIZE; });
+    if (bytes) at += (cuts[i] >> 3) * (kDelay / 40);
     ends.push_back(end);
     times.push_back(at);
   }
