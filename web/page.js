@@ -81,6 +81,26 @@
     e.returnValue = '';
   });
 
+  // A match in progress, kept in the browser's storage (never sent anywhere) so that a reload,
+  // a tab closed and opened again or one the phone discarded takes it up where it stood; the
+  // game drops it when the match ends or is left.
+  const MATCH_KEY = 'stippelveld.match';
+  function keepMatch(text) {
+    try {
+      if (text) localStorage.setItem(MATCH_KEY, text);
+      else localStorage.removeItem(MATCH_KEY);
+    } catch (err) {
+      // Not kept where the browser keeps no storage.
+    }
+  }
+  function keptMatch() {
+    try {
+      return localStorage.getItem(MATCH_KEY) || '';
+    } catch (err) {
+      return '';
+    }
+  }
+
   // ---- The console's calls and the test hook ------------------------------------------------
 
   globalThis.stippelveldPage = {
@@ -95,6 +115,8 @@
     shown,
     touched: sound.touched,
     masterOffered: switches.masterOffered,
+    keepMatch,
+    keptMatch,
   };
 
   window.stippelveld = {

@@ -1054,6 +1054,115 @@ test('off line the master still thinks in its worker, from the cached engine', a
   }
 });
 
+test('a match in progress comes back as it was after a reload, a tab closed and opened ' +
+  'again and a crashed (discarded) tab, the computer going on; kept in the browser only',
+async (t) => {
+  const page = await t.open();
+  page.on('dialog', (d) => d.accept());
+  const kept = (p) => p.evaluate(() => localStorage.getItem('stippelveld.match'));
+  // The screen with the selected slot's cells left out (they blink), and the lines the field
+  // shows drawn (the selected one, highlighted, neither drawn nor not).
+  const slotCells = [];
+  for (let r = 2; r <= 16; ++r) {
+    for (let c = r % 2 === 0 ? 3 : 2; c <= (r % 2 === 0 ? 27 : 28); c += 2) {
+      const col = r % 2 === 0 ? Math.floor((5 * c + 1) / 2) : Math.floor((5 * c) / 2) + 2;
+      slotCells.push({ row: r + 3, col, width: r % 2 === 0 ? 4 : 1 });
+    }
+  }
+  const shown = async (p) => {
+    const { text, attr } = await screen(p);
+    const lines = slotCells.map((slot) => cells(text, slot.row, slot.col, 1));
+    const cursor = slotCells.filter((slot, i) => '═║'.includes(lines[i]));
+    const masked = text.map((row, r) => [...row].map((ch, c) => (cursor.some((slot) =>
+      slot.row === r + 1 && c + 1 >= slot.col && c + 1 < slot.col + slot.width) ? '?' : ch))
+      .join(''));
+    return { text: masked, attr: attr.map((row, r) => row.map((a, c) => (masked[r][c] === '?'
+      ? 0 : a))), drawn: lines.map((ch) => (ch === '─' || ch === '│' ? 1 : ch === ' ' ? 0 : '?')) };
+  };
+  // Compares two screens cell for cell (text and colours); the number of cells compared.
+  const same = (a, b, what) => {
+    let compared = 0;
+    for (let r = 0; r < 25; ++r) {
+      for (let c = 0; c < 80; ++c) {
+        if (a.text[r][c] === '?' || b.text[r][c] === '?') continue;
+        ++compared;
+        assert(a.text[r][c] === b.text[r][c] && a.attr[r][c] === b.attr[r][c],
+          `${what}: the cell at row ${r + 1}, column ${c + 1} was "${a.text[r][c]}" ` +
+          `${a.attr[r][c]}, is "${b.text[r][c]}" ${b.attr[r][c]}\n${b.text.join('\n')}`);
+      }
+    }
+    return compared;
+  };
+  const onBoard = (p) => waitFor(p, () => p.evaluate(() =>
+    window.stippelveld && window.stippelveld.screenName() === 'match'), 'the board');
+  const draw = async (p, row, col) => {
+    await clickCell(p, row, col);
+    await clickCell(p, row, col);
+  };
+  await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+  await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  assertEqual((await kept(page)).slice(0, 6), 'STIP1|', 'the match kept from its start');
+  // Four lines round the top-left box: Bob closes it; then Bob selects the bottom-right line.
+  for (const [row, col] of [[5, 9], [6, 7], [6, 12], [7, 9]]) await draw(page, row, col);
+  await waitFor(page, async () => cells((await screen(page)).text, 6, 9, 3) === ' 2 ',
+    'Bob\'s box');
+  await clickCell(page, 19, 69);
+  await waitFor(page, async () => (await spoken(page)).at(-1).startsWith('rij 8, horizontaal, ' +
+    'tussen stip 13 en 14'), 'the bottom-right line selected');
+  const before = await shown(page);
+  // A reload.
+  await page.reload();
+  await onBoard(page);
+  await waitForText(page, 23, 4, '(2) Bob.......: Geef Uw keuze');
+  const figures = [`reload: ${same(before, await shown(page), 'after a reload')} cells alike`];
+  // The selected line is where it was: Enter draws it.
+  await press(page, 'Enter');
+  await waitFor(page, async () => (await spoken(page)).some((w) =>
+    w.startsWith('Lijn getrokken: rij 8, horizontaal, tussen stip 13 en 14.')), 'the line drawn');
+  await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  // The tab closed and opened again.
+  const closing = await shown(page);
+  await page.close({ runBeforeUnload: false });
+  const again = await t.open(undefined, { menu: false });
+  again.on('dialog', (d) => d.accept());
+  await onBoard(again);
+  await waitForText(again, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  figures.push(`reopened tab: ${same(closing, await shown(again), 'in the tab opened again')} ` +
+    'cells alike');
+  // Left with Escape: dropped, and the next start is at the menu.
+  await press(again, 'Escape');
+  await waitForMenu(again);
+  assertEqual(await kept(again), null, 'the kept match after Escape');
+  await again.reload();
+  await waitForMenu(again);
+  // Against the computer: its turn when the tab's process dies (as a discarded tab's does).
+  await setUpPlayers(again, [{ computer: false, name: 'Ann' }, { computer: true }]);
+  await waitForText(again, 20, 31, 'Kies het spelniveau');
+  await press(again, '2');
+  await waitForText(again, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  await press(again, 'Enter');
+  await waitForText(again, 23, 4, '(2) COMPUTER..: ');
+  const crashed = await shown(again);
+  const cdp = await again.createCDPSession();
+  cdp.send('Page.crash').catch(() => {});
+  await new Promise((ok) => setTimeout(ok, 300));
+  await again.reload();
+  await onBoard(again);
+  const resumed = await shown(again);
+  assertEqual(resumed.drawn.filter((d) => d === 1).length, 1, 'the line drawn before the crash');
+  const outside = same({ ...crashed, text: crashed.text.slice(0, 3).concat(
+    Array(18).fill('?'.repeat(80)), crashed.text.slice(21)) }, resumed, 'after the crash');
+  figures.push(`crashed tab: ${outside} cells alike outside the field, its line drawn`);
+  assertMatch(resumed.text[1], /Niveau: Gevorderden/, 'the level');
+  await waitFor(again, async () => (await linesPlaced(again)) >= 1, 'the computer\'s line');
+  await waitForText(again, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  assertEqual((await shown(again)).drawn.filter((d) => d !== 0).length, 2,
+    'lines after its move (the one selected, blinking, among them)');
+  console.log(`     kept match: ${figures.join('; ')}`);
+  // Nothing of it went to the server: every request was for a file of the site.
+  for (const r of t.requests) assert(!r.path.includes('STIP') && !r.path.includes('?'), r.path);
+});
+
 test('the live region says the line drawn, the boxes and the scores, and the turn', async (t) => {
   const page = await t.open();
   await press(page, '1');
@@ -1710,7 +1819,8 @@ async function main() {
         // A page at `url` (the test server's site by default) in the viewport, a phone's
         // (phone()) with touch emulated; `reducedMotion` asks for reduced motion.
         async open(viewport = { width: 1280, height: 800 },
-          { url = server.url, reducedMotion = false, failedRequestsAllowed = false } = {}) {
+          { url = server.url, reducedMotion = false, failedRequestsAllowed = false,
+            menu = true } = {}) {
           const page = await context.newPage();
           page.on('pageerror', (err) => errors.push(err.message));
           page.on('requestfailed', (req) => {
@@ -1722,9 +1832,11 @@ async function main() {
             await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
           }
           await page.goto(url);
-          await waitForMenu(page);
+          if (menu) await waitForMenu(page);
           return page;
         },
+        url: server.url,
+        requests: server.requests,
         async screenshot(page, name) {
           const png = await page.screenshot({ path: join(OUT, name) });
           const image = decodePng(Buffer.from(png));
