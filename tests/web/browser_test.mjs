@@ -488,12 +488,17 @@ const LAYOUTS = [
   [tablet(768, 1024), 'below', ''], [tablet(810, 1080), 'below', ''],
   [tablet(1024, 768), 'below', ''], [{ width: 1920, height: 1080 }, 'bar', ''],
   [{ width: 1280, height: 800 }, 'bar', ''], [{ width: 800, height: 600 }, 'bar', 'rows'],
-  [{ width: 640, height: 480 }, 'bar', 'rows'], [{ width: 700, height: 900 }, 'bar', 'rows'],
-  [{ width: 480, height: 700 }, 'bar', 'rows'],
+  [{ width: 640, height: 480 }, 'bar', 'two'], [{ width: 700, height: 900 }, 'bar', 'rows'],
+  [{ width: 480, height: 700 }, 'bar', 'narrow'],
+  // A desktop at 250% zoom (1280 x 800) and at 200%, and the narrowest windows.
+  [{ width: 512, height: 320, deviceScaleFactor: 2.5 }, 'bar', 'two'],
+  [{ width: 640, height: 400, deviceScaleFactor: 2 }, 'bar', 'two'],
+  [{ width: 320, height: 480 }, 'bar', 'narrow'], [{ width: 400, height: 600 }, 'bar', 'narrow'],
 ];
 
 test('every window: one place and size of the screen on every screen, its layout, and keys ' +
-  'of 44 px inside the window, apart from each other and from the screen, Escape 16 px clear',
+  'of 44 px inside the window, each in one place on every screen, apart from each other and ' +
+  'from the screen, Escape 16 px clear',
 async (t) => {
   for (const [viewport, expected, fold] of LAYOUTS) {
     const size = `${viewport.width}x${viewport.height}`;
@@ -504,12 +509,25 @@ async (t) => {
     const box = () => page.evaluate(() =>
       document.getElementById('screen').getBoundingClientRect().toJSON());
     const first = await box();
-    // From 640x480 up, and on every touch screen, every control lies inside the window.
-    const checked = viewport.hasTouch || (viewport.width >= 640 && viewport.height >= 480);
+    // In every window every control lies inside it, and a key keeps its place on every
+    // screen that shows it.
+    const checked = true;
     let smallest = Infinity;
+    const places = {};
     const look = async (what) => {
       assertEqual(await box(), first, `the screen's box at ${what}, ${size}`);
       if (checked) smallest = Math.min(smallest, await checkControls(page, `${what}, ${size}`));
+      for (const [id, at] of Object.entries(await page.$$eval('button.key:not([hidden])',
+        (keys) => Object.fromEntries(keys.map((k) => {
+          const r = k.getBoundingClientRect();
+          return [k.dataset.key, [r.x, r.y, r.width, r.height].map((v) => Math.round(v))];
+        }))))) {
+        if (places[id]) {
+          assertEqual(at, places[id].at, `${id}'s place at ${what} and ${places[id].what}, ${size}`);
+        } else {
+          places[id] = { at, what };
+        }
+      }
     };
     await look('the menu');
     await press(page, '2');
@@ -549,7 +567,8 @@ async (t) => {
       `rows span ${((100 * span) / across).toFixed(1)}% of ${across} px; ` +
       `screen ${((100 * (turned ? first.height : first.width)) /
         (turned ? viewport.height : viewport.width)).toFixed(1)}% of the width; ` +
-      `smallest key ${checked ? smallest.toFixed(0) : '-'} px`);
+      `smallest key ${checked ? smallest.toFixed(0) : '-'} px; Esc at x ` +
+      `${places.Esc ? places.Esc.at[0] : '-'} on every screen`);
     if (['844x390', '390x844', '1280x800'].includes(size)) {
       assert(span / across >= 0.85, `rows span ${span} of ${across} px at ${size}`);
     }
@@ -694,6 +713,9 @@ test('200 random taps in the field each select the nearest slot, held either way
       last = { x, y };
       ++taps;
     }
+    // Left, so that the next window starts at the menu rather than in the match kept.
+    await press(page, 'Escape');
+    await waitForMenu(page);
     await page.close();
   }
 });
@@ -860,6 +882,8 @@ test('leaving in mid-match asks first, at the menu it does not; the closing scre
     });
     await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
     await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    // The first line is selected already: a finger's second tap on it draws it.
+    await tapCell(page, 5, 9);
     await tapCell(page, 5, 9);
     await waitForText(page, 23, 4, '(2) Bob.......: ');
     await page.evaluate(() => { location.href = 'about:blank'; });
@@ -1222,6 +1246,8 @@ test('a whole match of two people by taps on a phone held either way; on a small
           `the tap on slot ${n + 1} (${slot.words}) hit: ${said}`);
       }
       await t.screenshot(page, `match-${name}-selected.png`);
+      await press(page, 'Escape');
+      await waitForMenu(page);
       await page.close();
       continue;
     }
@@ -1317,14 +1343,27 @@ test('axe-core finds nothing on the title, the setup, the board and the closing 
 
 test('in a match the pad\'s Escape asks for a second tap within 2 s; elsewhere, and the ' +
   'keyboard\'s Escape, act at once', async (t) => {
-  for (const viewport of [phone(844, 390), phone(360, 640), { width: 1280, height: 800 }]) {
+  const figures = [];
+  for (const viewport of [phone(844, 390), phone(360, 640), tablet(768, 1024),
+    { width: 1280, height: 800 }, { width: 512, height: 320, deviceScaleFactor: 2.5 }]) {
     const size = `${viewport.width}x${viewport.height}`;
     const page = await t.open(viewport);
     const hit = (selector) => (viewport.hasTouch ? page.tap(selector) : page.click(selector));
+    // The prompt: shown, inside the window, clear of the screen and of every key shown (over
+    // the switches it may lie, which it covers for its two seconds).
     const prompt = () => page.$eval('#escape-prompt', (e) => {
       const r = e.getBoundingClientRect();
+      const meets = (b) => r.left < b.right - 0.5 && b.left < r.right - 0.5 &&
+        r.top < b.bottom - 0.5 && b.top < r.bottom - 0.5;
+      const screenBox = document.getElementById('screen').getBoundingClientRect();
+      const keys = [...document.querySelectorAll('button.key')].filter((k) =>
+        k.getClientRects().length > 0 && getComputedStyle(k).visibility === 'visible');
+      const round = (b) => [b.x, b.y, b.width, b.height].map((v) => Math.round(v)).join(',');
       return { shown: !e.hidden && r.width > 0, text: e.textContent, inside: r.left >= 0 &&
-        r.top >= 0 && r.right <= window.innerWidth && r.bottom <= window.innerHeight };
+        r.top >= 0 && r.right <= window.innerWidth && r.bottom <= window.innerHeight,
+      clear: !meets(screenBox) && !keys.some((k) => meets(k.getBoundingClientRect())),
+      fits: e.scrollHeight <= e.clientHeight + 1 && e.scrollWidth <= e.clientWidth + 1,
+      rects: `prompt ${round(r)}, screen ${round(screenBox)}` };
     });
     // In the setup one tap backs out at once.
     await press(page, '1');
@@ -1336,7 +1375,9 @@ test('in a match the pad\'s Escape asks for a second tap within 2 s; elsewhere, 
     // One tap: the match goes on, a prompt shows beside the pad, inside the window.
     await hit('button.key[data-key="Esc"]');
     const first = await prompt();
-    assert(first.shown && first.inside, `the prompt at ${size}: ${JSON.stringify(first)}`);
+    assert(first.shown && first.inside && first.clear && first.fits,
+      `the prompt at ${size}: ${JSON.stringify(first)}`);
+    figures.push(`${size}: ${first.rects}`);
     assertMatch(first.text, /Esc/, 'the prompt names the key');
     assertEqual(await page.evaluate(() => window.stippelveld.screenName()), 'match', 'still on');
     // Left alone, the prompt goes; the next tap is a first one again.
@@ -1355,6 +1396,7 @@ test('in a match the pad\'s Escape asks for a second tap within 2 s; elsewhere, 
     await waitForMenu(page);
     await page.close();
   }
+  console.log(`     Escape prompt: ${figures.join('; ')}`);
 });
 
 test('a tap on the name screen brings up the device keyboard; with it open the question and ' +
