@@ -34,6 +34,11 @@
     }
   });
 
+  // The sentences said with the screens handed over since the keys were last updated.
+  let saidWithScreen = [];
+  // The name as last said while it is typed.
+  let nameSaid = null;
+
   function updateKeys() {
     let text = '';
     for (let row = 1; row <= ROWS; ++row) text += screen.rowText(row) + '\n';
@@ -43,9 +48,20 @@
       keys.show(name);
       escape.screenChanged();
       focus.shown(name === 'name');
+      speech.newScreen(saidWithScreen);
+      nameSaid = name === 'name' ? namePanel.field() : null;
     }
-    // The name panel mirrors every change of the name.
+    saidWithScreen = [];
+    // The name panel mirrors every change of the name; screen readers hear the name so far at
+    // every change, as the game says nothing while a name is typed.
     namePanel.shown(name === 'name');
+    if (name === 'name') {
+      const typed = namePanel.field();
+      if (typed !== nameSaid) {
+        nameSaid = typed;
+        speech.sayText(typed.trim() ? `Naam: ${typed.trim()}` : 'Naam: leeg');
+      }
+    }
   }
 
   function scheduleKeysUpdate() {
@@ -62,6 +78,7 @@
   const shown = new Promise((resolve) => { firstShown = resolve; });
 
   function present(next, row, col, visible) {
+    saidWithScreen.push(...speech.presented());
     screen.present(next, row, col, visible);
     scheduleKeysUpdate();
     firstShown();

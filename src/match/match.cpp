@@ -210,6 +210,7 @@ void PlayMatch(Program& p, const KeptMatch* resume) {
   }
   DropKeptMatch kept(p);
   const PointerWhileBoardShown pointer(p.console);
+  SayLevel(p);
   for (m.MoveNumber = CountDrawnLines(p.state.Board) + 1; m.MoveNumber <= kLineSlots;
        ++m.MoveNumber) {
     m.PauseCount = 0;

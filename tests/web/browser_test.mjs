@@ -781,6 +781,27 @@ test('taps scattered like a finger\'s on a small phone draw the lines aimed at: 
     assert(taps <= 3 * drawnLines.size, `${taps} taps for ${drawnLines.size} lines`);
   });
 
+test('a held on-screen arrow repeats as a held key does; a tap steps once', async (t) => {
+  const page = await t.open(phone(844, 390));
+  await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+  await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  const steps = async () => (await tones(page)).filter((tone) => tone.hz === 1000).length;
+  const box = await page.$eval('button.key[data-key="Right"]', (b) =>
+    b.getBoundingClientRect().toJSON());
+  const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  await page.touchscreen.tap(at.x, at.y);
+  await waitFor(page, async () => (await steps()) === 1, 'one step for a tap');
+  await page.touchscreen.touchStart(at.x, at.y);
+  await new Promise((ok) => setTimeout(ok, 1200));
+  await page.touchscreen.touchEnd();
+  const held = (await steps()) - 1;
+  await new Promise((ok) => setTimeout(ok, 300));
+  assertEqual((await steps()) - 1, held, 'no steps once let go');
+  // 500 ms before the first repeat, then about 15 a second (a busy machine may lose a few).
+  assert(held >= 5 && held <= 13, `steps while held for 1.2 s: ${held}`);
+  console.log(`     held 1.2 s: ${held} steps`);
+});
+
 test('a tap makes no flash: right after it the screen shows the palette\'s own colours',
   async (t) => {
     const page = await t.open(phone(844, 390));
@@ -934,6 +955,8 @@ test('the page is installable: a manifest with its id and the icons, a favicon; 
   const palette = ['#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500',
     '#AAAAAA', '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55',
     '#FFFFFF'];
+  const pageTheme = await page.$eval('meta[name="theme-color"]', (e) => e.content);
+  assertEqual(m.theme_color.toUpperCase(), pageTheme.toUpperCase(), 'the manifest\'s theme colour');
   for (const colour of [m.theme_color, m.background_color]) {
     assert(palette.includes(colour.toUpperCase()), `a colour of the palette: ${colour}`);
   }
@@ -1210,6 +1233,37 @@ test('the live region says the line drawn, the boxes and the scores, and the tur
     shown: e.getBoundingClientRect().width }));
   assertEqual(region.live, 'polite', 'a live region');
   assert(region.shown <= 1, 'read out, not shown');
+});
+
+test('a screen reader hears the name as it is typed and the level at the start, and the ' +
+  'description holds the current screen\'s words only', async (t) => {
+  const page = await t.open();
+  const said = async (from) => (await spoken(page)).slice(from);
+  await press(page, '2');
+  await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
+  await press(page, 'Escape');
+  await waitForMenu(page);
+  await press(page, '1');
+  await waitFor(page, async () => (await spokenRegion(page)) === 'Speler 1: COMPUTER? (J/N)',
+    'the question alone in the description');
+  await press(page, 'n');
+  await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+  let from = (await spoken(page)).length;
+  await page.keyboard.type('Al');
+  await press(page, 'Backspace');
+  await waitFor(page, async () => (await said(from)).length >= 3, 'the name said');
+  const typing = await said(from);
+  assertEqual(typing, ['Naam: A', 'Naam: Al', 'Naam: A'], 'said while typing');
+  await press(page, 'Enter', 'j');
+  await waitForText(page, 20, 31, 'Kies het spelniveau');
+  from = (await spoken(page)).length;
+  await press(page, '1');
+  await waitForText(page, 23, 4, '(1) A.........: Geef Uw keuze');
+  await waitFor(page, async () => (await said(from)).includes('Niveau: Beginners'), 'the level');
+  const region = await spokenRegion(page);
+  assert(!/Naam|Kies|COMPUTER/.test(region), `only the board's words: ${region}`);
+  console.log(`     said: ${typing.join(' | ')} | ${(await said(from)).join(' | ')}; ` +
+    `the description at the board: ${region.replace(/\n/g, ' | ')}`);
 });
 
 test('a whole match of two people by taps on a phone held either way; on a small phone and a ' +
