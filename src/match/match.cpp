@@ -39,8 +39,9 @@ struct TapGroup {
   ScreenPoint Centre() const { return {sum.x / count, sum.y / count}; }
 };
 
-// Hands the match's snapshot to the keeper, where there is one.
-void KeepMatch(Program& p) {
+// Hands the match's snapshot to the keeper, where there is one. Never inlined: the web build
+// leaves it (it never waits) out of the instrumentation of the functions that wait.
+[[gnu::noinline]] void KeepMatch(Program& p) {
   if (p.settings.keep_match) p.settings.keep_match(SnapshotOfMatch(p));
 }
 

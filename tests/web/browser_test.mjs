@@ -1005,6 +1005,26 @@ test('the README\'s nginx example in the system\'s nginx serves every file in it
       assertEqual(h.encoding, encoding, `${file}: encoding`);
       assertEqual(h.cacheControl, 'no-cache', `${file}: Cache-Control`);
     }
+    // A first visit until the worker is installed downloads the site about once: no more
+    // than 1.1 times one compressed copy of what the worker keeps, as this server sends it.
+    const files = readFileSync(join(SITE, 'sw.js'), 'utf8').match(/const FILES = \[(.*)\];/)[1];
+    const kept = [...files.matchAll(/'([^']+)'/g)].map((m) => m[1]).filter((f) => f !== './');
+    const copy = nginx.requests().length;
+    for (const file of [...kept, 'sw.js']) await headersOf(nginx.url + file);
+    const once = nginx.requests().slice(copy).reduce((sum, r) => sum + r.bytes, 0);
+    const before = nginx.requests().length;
+    const visitor = await t.open(undefined, { url: nginx.url });
+    await visitor.evaluate(() => navigator.serviceWorker.ready);
+    await waitFor(visitor, () => visitor.evaluate(async () =>
+      (await (await caches.open((await caches.keys())[0])).keys()).length > 20), 'the worker\'s cache');
+    const visit = nginx.requests().slice(before);
+    const bytes = visit.reduce((sum, r) => sum + r.bytes, 0);
+    console.log(`     first visit through nginx: ${visit.length} requests, ${bytes} B ` +
+      `(${visit.filter((r) => r.status === 304).length} answered 304); one compressed copy ` +
+      `${once} B: ${(bytes / once).toFixed(2)} times`);
+    assert(bytes <= 1.1 * once, `a first visit of ${bytes} B, ${(bytes / once).toFixed(2)} copies`);
+    await visitor.close();
+
     // And it plays: a line drawn by keys in a match of two people.
     const page = await t.open(undefined, { url: nginx.url });
     await setUpPlayers(page, [{ name: 'An' }, { name: 'Bo' }]);
