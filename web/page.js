@@ -81,6 +81,7 @@
     saidWithScreen.push(...speech.presented());
     screen.present(next, row, col, visible);
     scheduleKeysUpdate();
+    if (!('started' in document.documentElement.dataset)) document.documentElement.dataset.started = '';
     firstShown();
   }
 

@@ -980,7 +980,7 @@ test('the README\'s nginx example in the system\'s nginx serves every file in it
   const nginx = await serveWithNginx(SITE, README);
   try {
     const served = {};
-    for (const file of ['', 'index.html', 'page.js', 'style.css', 'stippelveld.js',
+    for (const file of ['', 'index.html', 'site.js', 'stippelveld.js',
       'stippelveld.wasm', 'manifest.webmanifest', 'icons/stippelveld.svg',
       'fonts/DejaVuSansMono-cp437.woff']) {
       served[file] = await headersOf(nginx.url + file);
@@ -991,7 +991,7 @@ test('the README\'s nginx example in the system\'s nginx serves every file in it
     if (nginx.warnings.length) console.log(`     nginx -t: ${nginx.warnings.join('; ')}`);
     const want = {
       '': [/^text\/html/, 'gzip'], 'index.html': [/^text\/html/, 'gzip'],
-      'page.js': [/^(text|application)\/javascript/, 'gzip'], 'style.css': [/^text\/css/, 'gzip'],
+      'site.js': [/^(text|application)\/javascript/, 'gzip'],
       'stippelveld.js': [/^(text|application)\/javascript/, 'gzip'],
       'stippelveld.wasm': [/^application\/wasm$/, 'gzip'],
       'manifest.webmanifest': [/^application\/manifest\+json$/, 'gzip'],
@@ -1050,7 +1050,7 @@ test('after the first visit the page plays off line; a new build is taken on the
         const cache = await caches.open((await caches.keys())[0]);
         return (await cache.keys()).map((r) => new URL(r.url).pathname);
       });
-      for (const file of ['/', '/index.html', '/stippelveld.wasm', '/stippelveld.js', '/page.js']) {
+      for (const file of ['/', '/index.html', '/stippelveld.wasm', '/stippelveld.js', '/site.js']) {
         assert(kept.includes(file), `${file} in the cache: ${kept}`);
       }
       await own.close();
@@ -1104,7 +1104,7 @@ test('off line the master still thinks in its worker, from the cached engine', a
       const cache = await caches.open((await caches.keys())[0]);
       return (await cache.keys()).map((r) => new URL(r.url).pathname);
     });
-    for (const file of ['/think.js', '/think-worker.js', '/stippelveld-engine.js',
+    for (const file of ['/site.js', '/think-worker.js', '/stippelveld-engine.js',
       '/stippelveld-engine.wasm']) {
       assert(kept.includes(file), `${file} in the cache: ${kept}`);
     }
@@ -1553,6 +1553,51 @@ test('a tap on the name screen brings up the device keyboard; with it open the q
   assertEqual(await state(), { focus: 'typing', panel: true }, 'the keyboard up again');
 });
 
+test('on a slow line a sign shows at once that the game is loading, and the WebAssembly is ' +
+  'fetched beside the scripts', async (t) => {
+  const context = await t.context();
+  const page = await context.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  // Fast 3G: 562.5 ms a round trip, 1.44 Mbit/s down.
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 562.5,
+    downloadThroughput: 180000, uploadThroughput: 84375 });
+  const sent = {};
+  const done = {};
+  cdp.on('Network.requestWillBeSent', (e) => { sent[new URL(e.request.url).pathname] = e.timestamp; });
+  cdp.on('Network.loadingFinished', (e) => { done[e.requestId] = e.timestamp; });
+  const ids = {};
+  cdp.on('Network.responseReceived', (e) => { ids[new URL(e.response.url).pathname] = e.requestId; });
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(t.url, { waitUntil: 'domcontentloaded' });
+  // The first paint: the sign, while the game is not there yet.
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+  const early = await page.evaluate(() => {
+    const sign = document.getElementById('loading');
+    const r = sign.getBoundingClientRect();
+    // Shown, and over the app (the sign takes no taps, so it is not hit-tested).
+    return { text: sign.textContent, shown: getComputedStyle(sign).display !== 'none' &&
+      r.width > 0,
+    over: [...document.querySelectorAll('#app, #stage, #screen')].every((e) =>
+      Number(getComputedStyle(sign).zIndex) > (Number(getComputedStyle(e).zIndex) || 0)),
+    started: 'started' in document.documentElement.dataset };
+  });
+  await t.screenshot(page, 'loading.png');
+  assert(early.shown && early.over && !early.started,
+    `the sign at the first paint: ${JSON.stringify(early)}`);
+  assertMatch(early.text, /geladen/, 'the sign\'s words');
+  await waitForMenu(page);
+  assert(await page.$eval('#loading', (e) => getComputedStyle(e).display === 'none'),
+    'the sign gone with the title');
+  // The WebAssembly asked for before the page's scripts had all arrived.
+  const scriptsDone = Math.max(done[ids['/site.js']], done[ids['/stippelveld.js']]);
+  assert(sent['/stippelveld.wasm'] < scriptsDone, `the WebAssembly asked for at ` +
+    `${sent['/stippelveld.wasm']}, the scripts in at ${scriptsDone}`);
+  console.log(`     the WebAssembly asked for ${Math.round(1000 * (sent['/stippelveld.wasm'] -
+    sent['/'])) } ms after the page, ${Math.round(1000 * (scriptsDone - sent['/stippelveld.wasm']))} ` +
+    'ms before the scripts were in');
+});
+
 test('nothing moves while the page loads (layout shift 0.01 at most); no script holds up ' +
   'the first paint', async (t) => {
   const figures = [];
@@ -1953,6 +1998,8 @@ async function main() {
         },
         url: server.url,
         requests: server.requests,
+        // The case's own browser context, for pages opened by hand.
+        context: async () => context,
         async screenshot(page, name) {
           const png = await page.screenshot({ path: join(OUT, name) });
           const image = decodePng(Buffer.from(png));
