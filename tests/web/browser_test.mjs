@@ -1015,8 +1015,9 @@ test('the README\'s nginx example in the system\'s nginx serves every file in it
     const before = nginx.requests().length;
     const visitor = await t.open(undefined, { url: nginx.url });
     await visitor.evaluate(() => navigator.serviceWorker.ready);
-    await waitFor(visitor, () => visitor.evaluate(async () =>
-      (await (await caches.open((await caches.keys())[0])).keys()).length > 20), 'the worker\'s cache');
+    await waitFor(visitor, () => visitor.evaluate(async (count) =>
+      (await (await caches.open((await caches.keys())[0])).keys()).length === count,
+    kept.length + 1), 'the worker\'s cache');
     const visit = nginx.requests().slice(before);
     const bytes = visit.reduce((sum, r) => sum + r.bytes, 0);
     console.log(`     first visit through nginx: ${visit.length} requests, ${bytes} B ` +
