@@ -13,6 +13,17 @@
 
 // Whether the page's master switch is on.
 EM_JS(int, stip_page_master_offered, (), { return stippelveldPage.masterOffered() ? 1 : 0; });
+// The match in progress, kept in the browser's storage (a snapshot is plain ASCII), so that a
+// reload or a tab the phone discarded takes it up again.
+EM_JS(void, stip_page_keep_match, (const char* text), {
+  stippelveldPage.keepMatch(UTF8ToString(text));
+});
+EM_JS(int, stip_page_kept_match_size, (), {
+  return lengthBytesUTF8(stippelveldPage.keptMatch()) + 1;
+});
+EM_JS(void, stip_page_kept_match, (char* out, int size), {
+  stringToUTF8(stippelveldPage.keptMatch(), out, size);
+});
 
 namespace {
 
@@ -48,6 +59,13 @@ int main() {
     stip::ProgramSettings settings;
     settings.offer_master = [] { return stip_page_master_offered() != 0; };
     settings.master_search = stip::web::ThinkInWorker;
+    settings.keep_match = [](const std::string& text) { stip_page_keep_match(text.c_str()); };
+    settings.kept_match = [] {
+      std::string text(static_cast<std::size_t>(stip_page_kept_match_size()), '\0');
+      stip_page_kept_match(text.data(), static_cast<int>(text.size()));
+      text.resize(text.find('\0'));
+      return text;
+    };
     const int status = stip::RunProgram(console, settings);
     ShowClosingScreen(console, status);
   }

@@ -6,34 +6,31 @@
 
   // Each key: its label (a symbol is drawn larger), its name for screen readers (which starts
   // with the label where the label is a word), and where it sits: the pad and the place in
-  // the pad's grid (style.css moves some of them where the pads are folded).
+  // the pad's grid (style.css moves some of them where the pads are folded), and the place in
+  // the desktop's bar. Keys that share a place are never on one screen together.
   const KEYS = {
-    Esc: { label: 'Esc', name: 'Esc', pad: 'left', area: 'esc' },
-    Home: { label: 'Home', name: 'Home', pad: 'left', area: 'home' },
-    Up: { label: '↑', name: 'pijl omhoog', pad: 'left', area: 'up' },
-    PgUp: { label: 'PgUp', name: 'PgUp, vorige pagina', pad: 'left', area: 'pgup' },
-    Left: { label: '←', name: 'pijl links', pad: 'left', area: 'left' },
-    Right: { label: '→', name: 'pijl rechts', pad: 'left', area: 'right' },
-    End: { label: 'End', name: 'End', pad: 'left', area: 'end' },
-    Down: { label: '↓', name: 'pijl omlaag', pad: 'left', area: 'down' },
-    PgDn: { label: 'PgDn', name: 'PgDn, volgende pagina', pad: 'left', area: 'pgdn' },
+    Esc: { label: 'Esc', name: 'Esc', pad: 'left', area: 'esc', bar: 'esc' },
+    Home: { label: 'Home', name: 'Home', pad: 'left', area: 'home', bar: 'home' },
+    Up: { label: '↑', name: 'pijl omhoog', pad: 'left', area: 'up', bar: 'up' },
+    PgUp: { label: 'PgUp', name: 'PgUp, vorige pagina', pad: 'left', area: 'pgup', bar: 'home' },
+    Left: { label: '←', name: 'pijl links', pad: 'left', area: 'left', bar: 'left' },
+    Right: { label: '→', name: 'pijl rechts', pad: 'left', area: 'right', bar: 'right' },
+    End: { label: 'End', name: 'End', pad: 'left', area: 'end', bar: 'end' },
+    Down: { label: '↓', name: 'pijl omlaag', pad: 'left', area: 'down', bar: 'down' },
+    PgDn: { label: 'PgDn', name: 'PgDn, volgende pagina', pad: 'left', area: 'pgdn', bar: 'end' },
     // The right pad's places a to d each hold the one key of a screen that goes there.
-    1: { label: '1', name: '1', pad: 'right', area: 'a' },
-    J: { label: 'J', name: 'J, ja', pad: 'right', area: 'a' },
-    Typing: { label: '⌨', name: 'toetsenbord', pad: 'right', area: 'a', symbol: true },
-    2: { label: '2', name: '2', pad: 'right', area: 'b' },
-    N: { label: 'N', name: 'N, nee', pad: 'right', area: 'b' },
-    Back: { label: '⌫', name: 'Backspace', pad: 'right', area: 'b', symbol: true },
-    3: { label: '3', name: '3', pad: 'right', area: 'c' },
-    9: { label: '9', name: '9', pad: 'right', area: 'c' },
-    Ins: { label: 'Ins', name: 'Ins, invoegen', pad: 'right', area: 'c' },
-    Del: { label: 'Del', name: 'Del, wissen', pad: 'right', area: 'd' },
-    Enter: { label: 'Enter', name: 'Enter', pad: 'right', area: 'enter' },
+    1: { label: '1', name: '1', pad: 'right', area: 'a', bar: 'a' },
+    J: { label: 'J', name: 'J, ja', pad: 'right', area: 'a', bar: 'a' },
+    Typing: { label: '⌨', name: 'toetsenbord', pad: 'right', area: 'a', bar: 'a', symbol: true },
+    2: { label: '2', name: '2', pad: 'right', area: 'b', bar: 'b' },
+    N: { label: 'N', name: 'N, nee', pad: 'right', area: 'b', bar: 'b' },
+    Back: { label: '⌫', name: 'Backspace', pad: 'right', area: 'b', bar: 'b', symbol: true },
+    3: { label: '3', name: '3', pad: 'right', area: 'c', bar: 'c' },
+    9: { label: '9', name: '9', pad: 'right', area: 'c', bar: 'c' },
+    Ins: { label: 'Ins', name: 'Ins, invoegen', pad: 'right', area: 'c', bar: 'c' },
+    Del: { label: 'Del', name: 'Del, wissen', pad: 'right', area: 'd', bar: 'd' },
+    Enter: { label: 'Enter', name: 'Enter', pad: 'right', area: 'enter', bar: 'enter' },
   };
-  // The desktop row: Escape first, far from Enter, which comes last.
-  const ROW_ORDER = ['Esc', 'Left', 'Up', 'Down', 'Right', 'Home', 'End', 'PgUp', 'PgDn', '1',
-    '2', '3', '9', 'J', 'N', 'Typing', 'Back', 'Ins', 'Del', 'Enter'];
-
   // The screens the page knows by their text, and the keys each takes.
   const SCREENS = [
     { name: 'closing', test: (t) => t.includes('Tot ziens!'), keys: ['Enter'] },
@@ -52,6 +49,35 @@
 
   const buttons = new Map();
 
+  // The arrows repeat while held, as a held key does: pressed at once, again after a delay,
+  // then at the keyboard's rate, until let go.
+  const REPEATING = new Set(['Left', 'Right', 'Up', 'Down']);
+  const REPEAT_DELAY_MS = 500;
+  const REPEAT_EVERY_MS = 67;
+
+  function holdToRepeat(button, act) {
+    let timer = null;
+    const stop = () => {
+      clearTimeout(timer);
+      clearInterval(timer);
+      timer = null;
+    };
+    button.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      stop();
+      act();
+      timer = setTimeout(() => { timer = setInterval(act, REPEAT_EVERY_MS); }, REPEAT_DELAY_MS);
+    });
+    for (const end of ['pointerup', 'pointercancel', 'pointerleave', 'lostpointercapture']) {
+      button.addEventListener(end, stop);
+    }
+    // Hidden while held (the screen changed): no more repeats.
+    new MutationObserver(() => { if (button.hidden) stop(); })
+      .observe(button, { attributes: true, attributeFilter: ['hidden'] });
+    // A click with no pointer before it (assistive technology): one press.
+    button.addEventListener('click', (e) => { if (e.detail === 0) act(); });
+  }
+
   // Makes every key once; `press(id)` is called with the key's id when it is pressed.
   function build(press) {
     for (const [id, key] of Object.entries(KEYS)) {
@@ -63,12 +89,16 @@
       button.dataset.key = id;
       button.setAttribute('aria-label', key.name);
       button.style.setProperty('--area', key.area);
+      button.style.setProperty('--bar', key.bar);
       button.style.setProperty('--chars', String([...key.label].length));
-      button.style.order = String(ROW_ORDER.indexOf(id));
       button.hidden = true;
       // Never take the focus from the game (or from the device keyboard's field).
       button.addEventListener('mousedown', (e) => e.preventDefault());
-      button.addEventListener('click', () => press(id));
+      if (REPEATING.has(id)) {
+        holdToRepeat(button, () => press(id));
+      } else {
+        button.addEventListener('click', () => press(id));
+      }
       document.getElementById(key.pad === 'left' ? 'pad-left' : 'pad-right').append(button);
       buttons.set(id, button);
     }

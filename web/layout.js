@@ -23,8 +23,8 @@
   // Held upright, a screen whose cells are at least this wide (CSS px) stands upright;
   // a smaller one is turned where turning makes it larger.
   const UPRIGHT_CELL = 8;
-  // From this window width the desktop's keys and switches share one row.
-  const BAR_ONE_ROW = 880;
+  // The desktop's folds of its bar of keys, fewest rows first (style.css).
+  const BAR_FOLDS = ['', 'rows', 'two', 'narrow'];
   // The touch arrangements, best first where two give cells of one size.
   const TOUCH = [
     { layout: 'pads', fold: '' },
@@ -58,9 +58,24 @@
   const cellFor = (box, dpr) =>
     Math.max(2, Math.floor(Math.min((box.w * dpr) / COLS, (box.h * dpr) / (ROWS * 2))));
 
-  // Whether every pad holds its keys inside its own box.
-  const keysFit = () => [...document.querySelectorAll('.pad, #switches')].every((pad) =>
-    pad.scrollHeight <= pad.clientHeight + 0.5 && pad.scrollWidth <= pad.clientWidth + 0.5);
+  // Whether every pad holds its keys inside its own box (on a desktop: the bar's keys and
+  // switches inside the window's width, none over another).
+  const keysFit = () => {
+    if (root.dataset.layout === 'bar') {
+      const keys = [...document.querySelectorAll('#pads .key')].map((k) => k.getBoundingClientRect());
+      const union = {
+        left: Math.min(...keys.map((r) => r.left)), right: Math.max(...keys.map((r) => r.right)),
+        top: Math.min(...keys.map((r) => r.top)), bottom: Math.max(...keys.map((r) => r.bottom)),
+      };
+      const s = document.getElementById('switches').getBoundingClientRect();
+      const apart = union.right <= s.left + 0.5 || s.right <= union.left + 0.5 ||
+        union.bottom <= s.top + 0.5 || s.bottom <= union.top + 0.5;
+      return apart && union.left >= -0.5 && union.right <= window.innerWidth + 0.5 &&
+        s.left >= -0.5 && s.right <= window.innerWidth + 0.5;
+    }
+    return [...document.querySelectorAll('.pad, #switches')].every((pad) =>
+      pad.scrollHeight <= pad.clientHeight + 0.5 && pad.scrollWidth <= pad.clientWidth + 0.5);
+  };
 
   // The best touch arrangement upright (or turned): the largest cell among those whose keys
   // fit, else the largest.
@@ -80,8 +95,12 @@
 
   function choose(dpr) {
     if (!coarsePointer.matches) {
-      const fold = window.innerWidth < BAR_ONE_ROW ? 'rows' : '';
-      return { arrangement: { layout: 'bar', fold }, turned: false };
+      // The first fold, fewest rows first, whose keys fit the window.
+      for (const fold of BAR_FOLDS) {
+        arrange({ layout: 'bar', fold }, false);
+        if (keysFit()) return { arrangement: { layout: 'bar', fold }, turned: false };
+      }
+      return { arrangement: { layout: 'bar', fold: BAR_FOLDS[BAR_FOLDS.length - 1] }, turned: false };
     }
     const upright = bestTouch(dpr, false);
     if (window.innerHeight <= window.innerWidth || upright.cell / dpr >= UPRIGHT_CELL) {

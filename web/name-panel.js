@@ -86,7 +86,19 @@
     button.addEventListener('click', () => input.pushKey(button.dataset.key));
   }
 
+  // The name field's text as the screen shows it (its blanks included).
+  function fieldText() {
+    const { row, col } = screen.cursor;
+    const text = [...screen.rowText(row)];
+    let first = col;
+    let last = col;
+    while (first > 1 && screen.attrAt(row, first - 1) === INPUT_FIELD) --first;
+    while (last < screen.COLS && screen.attrAt(row, last + 1) === INPUT_FIELD) ++last;
+    return text.slice(first - 1, last).join('');
+  }
+
   globalThis.stippelveldNamePanel = {
+    field: fieldText,
     // Called with every screen the game shows: whether it is the name field.
     shown(isName) {
       onNameScreen = isName;

@@ -34,6 +34,11 @@
     }
   });
 
+  // The sentences said with the screens handed over since the keys were last updated.
+  let saidWithScreen = [];
+  // The name as last said while it is typed.
+  let nameSaid = null;
+
   function updateKeys() {
     let text = '';
     for (let row = 1; row <= ROWS; ++row) text += screen.rowText(row) + '\n';
@@ -43,9 +48,20 @@
       keys.show(name);
       escape.screenChanged();
       focus.shown(name === 'name');
+      speech.newScreen(saidWithScreen);
+      nameSaid = name === 'name' ? namePanel.field() : null;
     }
-    // The name panel mirrors every change of the name.
+    saidWithScreen = [];
+    // The name panel mirrors every change of the name; screen readers hear the name so far at
+    // every change, as the game says nothing while a name is typed.
     namePanel.shown(name === 'name');
+    if (name === 'name') {
+      const typed = namePanel.field();
+      if (typed !== nameSaid) {
+        nameSaid = typed;
+        speech.sayText(typed.trim() ? `Naam: ${typed.trim()}` : 'Naam: leeg');
+      }
+    }
   }
 
   function scheduleKeysUpdate() {
@@ -62,8 +78,10 @@
   const shown = new Promise((resolve) => { firstShown = resolve; });
 
   function present(next, row, col, visible) {
+    saidWithScreen.push(...speech.presented());
     screen.present(next, row, col, visible);
     scheduleKeysUpdate();
+    if (!('started' in document.documentElement.dataset)) document.documentElement.dataset.started = '';
     firstShown();
   }
 
@@ -81,6 +99,26 @@
     e.returnValue = '';
   });
 
+  // A match in progress, kept in the browser's storage (never sent anywhere) so that a reload,
+  // a tab closed and opened again or one the phone discarded takes it up where it stood; the
+  // game drops it when the match ends or is left.
+  const MATCH_KEY = 'stippelveld.match';
+  function keepMatch(text) {
+    try {
+      if (text) localStorage.setItem(MATCH_KEY, text);
+      else localStorage.removeItem(MATCH_KEY);
+    } catch (err) {
+      // Not kept where the browser keeps no storage.
+    }
+  }
+  function keptMatch() {
+    try {
+      return localStorage.getItem(MATCH_KEY) || '';
+    } catch (err) {
+      return '';
+    }
+  }
+
   // ---- The console's calls and the test hook ------------------------------------------------
 
   globalThis.stippelveldPage = {
@@ -95,6 +133,8 @@
     shown,
     touched: sound.touched,
     masterOffered: switches.masterOffered,
+    keepMatch,
+    keptMatch,
   };
 
   window.stippelveld = {

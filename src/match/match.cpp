@@ -2,6 +2,7 @@
 #include "match/match.h"
 
 #include "match/board_screen.h"
+#include "match/snapshot.h"
 #include "match/spoken.h"
 #include "model/field.h"
 #include "model/places.h"
@@ -36,6 +37,27 @@ struct TapGroup {
     ++count;
   }
   ScreenPoint Centre() const { return {sum.x / count, sum.y / count}; }
+};
+
+// Hands the match's snapshot to the keeper, where there is one. Never inlined: the web build
+// leaves it (it never waits) out of the instrumentation of the functions that wait.
+[[gnu::noinline]] void KeepMatch(Program& p) {
+  if (p.settings.keep_match) p.settings.keep_match(SnapshotOfMatch(p));
+}
+
+// Drops the kept match when the match ends, however it ends.
+class DropKeptMatch {
+ public:
+  explicit DropKeptMatch(Program& p) : p_(p) {}
+  ~DropKeptMatch() { Drop(); }
+  DropKeptMatch(const DropKeptMatch&) = delete;
+  DropKeptMatch& operator=(const DropKeptMatch&) = delete;
+  void Drop() {
+    if (p_.settings.keep_match) p_.settings.keep_match("");
+  }
+
+ private:
+  Program& p_;
 };
 
 bool IsArrow(const Key& k) {
@@ -91,6 +113,7 @@ bool PlaceOneLine(Program& p, MatchState& m) {
         DrawSlot(p, false);
         SelectSlot(p, choice->slot);
         SayCursor(p);
+        KeepMatch(p);
         continue;
       }
       key = keys::Enter;  // a click on the selected slot draws it as Enter does
@@ -108,6 +131,7 @@ bool PlaceOneLine(Program& p, MatchState& m) {
       if (human) {
         if (from != BoardPos{s.CursorRow, s.CursorCol}) {
           SayCursor(p);
+          KeepMatch(p);
         } else {
           SayEdge(p);  // refused at the edge of the field
         }
@@ -149,14 +173,51 @@ void StartMatch(Program& p, MatchState& m) {
   s.CursorRow = kFirstFieldRow;
 }
 
-void PlayMatch(Program& p) {
+// Takes up a kept match: its state, and the board screen as it stood.
+void ResumeMatch(Program& p, MatchState& m, const KeptMatch& kept) {
+  GameState& s = p.state;
+  m = MatchState{};
+  s.Board = kept.state.Board;
+  s.PlayerName = kept.state.PlayerName;
+  s.Score = kept.state.Score;
+  s.CurrentPlayer = kept.state.CurrentPlayer;
+  s.Level = kept.state.Level;
+  DrawBoardScreen(p);
+  m.PaddedName[1] = PaddedNameOf(s.PlayerName[1]);
+  m.PaddedName[2] = PaddedNameOf(s.PlayerName[2]);
+  ForEachLineSlot([&](int r, int c) {
+    if (s.Board[r][c] == 0) return;
+    s.CursorRow = r;
+    s.CursorCol = c;
+    DrawSlot(p, false);
+  });
+  ForEachBox([&](int r, int c) {
+    if (kept.owner[r][c] != 0) DrawOwnerMark(p, r, c, kept.owner[r][c]);
+  });
+  DrawScore(p, 1);
+  DrawScore(p, 2);
+  s.CursorRow = kept.state.CursorRow;
+  s.CursorCol = kept.state.CursorCol;
+  s.BlinkTime = static_cast<float>(p.console.ClockSeconds());
+  s.BlinkPhase = 0;
+}
+
+void PlayMatch(Program& p, const KeptMatch* resume) {
   MatchState m;
-  StartMatch(p, m);
+  if (resume) {
+    ResumeMatch(p, m, *resume);
+  } else {
+    StartMatch(p, m);
+  }
+  DropKeptMatch kept(p);
   const PointerWhileBoardShown pointer(p.console);
-  for (m.MoveNumber = 1; m.MoveNumber <= kLineSlots; ++m.MoveNumber) {
+  SayLevel(p);
+  for (m.MoveNumber = CountDrawnLines(p.state.Board) + 1; m.MoveNumber <= kLineSlots;
+       ++m.MoveNumber) {
     m.PauseCount = 0;
     WriteTurnLine(p, m);
     SayTurn(p);
+    KeepMatch(p);
     if (!PlaceOneLine(p, m)) return;
     const int score_before = p.state.Score[p.state.CurrentPlayer];
     const bool box_closed = ScoreClosedBoxes(p);
@@ -164,6 +225,7 @@ void PlayMatch(Program& p) {
     ApplyTurnRule(p, box_closed);
     if (p.hooks.line_scored) p.hooks.line_scored();
   }
+  kept.Drop();
   ShowWinner(p);
 }
 

@@ -20,9 +20,13 @@ struct MatchState {
   bool SearchedElsewhere = false;         // the master's search ran through master_search
 };
 
-// Plays a match from the board screen to Escape or the end of the winner line. Clicks are
-// wanted from the console while it runs (Console::SetPointerWanted).
-void PlayMatch(Program& p);
+struct KeptMatch;
+
+// Plays a match from the board screen to Escape or the end of the winner line, a new one or,
+// given `resume`, the kept one from where it stood. Clicks are wanted from the console while
+// it runs (Console::SetPointerWanted); the match is kept through settings.keep_match while it
+// runs and dropped when it ends or is left.
+void PlayMatch(Program& p, const KeptMatch* resume = nullptr);
 
 // Resets the field, scores, turn, cursor and blink state, draws the board screen and fills
 // m.PaddedName; m is made fresh.

@@ -47,6 +47,14 @@ void SayTurn(Program& p) {
   p.console.Say(PlayerInWords(s, s.CurrentPlayer) + ": Geef Uw keuze. " + CursorInWords(s));
 }
 
+void SayLevel(Program& p) {
+  if (!p.console.Listening()) return;
+  static constexpr const char* kLevelNames[] = {"", "Beginners", "Gevorderden", "Meester"};
+  const int level = p.state.Level;
+  if (level < 1 || level > 3) return;
+  p.console.Say(std::string("Niveau: ") + kLevelNames[level]);
+}
+
 void SayEdge(Program& p) { p.console.Say("rand"); }
 
 void SayComputerChose(Program& p) {

@@ -15,6 +15,8 @@ std::string SlotInWords(BoardPos slot);
 // Says where the selected slot is now and whether its line is drawn.
 void SayCursor(Program& p);
 // Says whose turn begins, as the turn line does, with the selected slot on a human's turn.
+// Says the level the computer plays at ("Niveau: Beginners"), where it plays.
+void SayLevel(Program& p);
 void SayTurn(Program& p);
 // Says that an arrow was refused at the edge of the field: "rand".
 void SayEdge(Program& p);

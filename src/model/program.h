@@ -75,6 +75,14 @@ struct ProgramSettings {
   // here, in the match's computer player.
   std::function<BoardPos(const BoardGrid&, double, const std::function<void()>&, bool)>
       master_search;
+  // Keeps the match in progress where a run of the program does not end (the web page's
+  // storage): called with its snapshot (match/snapshot.h) at the start of every turn and
+  // whenever a person moves the selection, and with "" once the match is over or left.
+  // Empty: nothing is kept.
+  std::function<void(const std::string&)> keep_match;
+  // The snapshot kept by an earlier run, or "": a match it holds is taken up at the start,
+  // before the menu. Empty: every run starts at the menu.
+  std::function<std::string()> kept_match;
 };
 
 struct Program {

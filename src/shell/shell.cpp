@@ -5,6 +5,7 @@
 #include "console/key_wait.h"
 #include "instructions/instructions.h"
 #include "match/match.h"
+#include "match/snapshot.h"
 #include "setup/setup.h"
 #include "shell/error_handler.h"
 #include "shell/title.h"
@@ -53,11 +54,21 @@ void MainLoopPass(Program& p) {
   CheckStorage(p);
 }
 
+void ResumeKeptMatch(Program& p) {
+  if (!p.settings.kept_match) return;
+  const std::optional<KeptMatch> kept = ReadMatchSnapshot(p.settings.kept_match());
+  if (!kept) return;
+  p.state.AbortFlag = 0;
+  RunGuardedStep(p, [&] { PlayMatch(p, &*kept); });
+  CheckStorage(p);
+}
+
 int RunProgram(Console& console, const ProgramSettings& settings) {
   Program p(console, settings);
   try {
     InitScreen(p);
     InstallErrorTrap(p);
+    ResumeKeptMatch(p);
     while (p.state.QuitFlag == 0) MainLoopPass(p);
     console.SetColour(kLightGrey, kBlack);
     console.ClearScreen();

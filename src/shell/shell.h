@@ -15,6 +15,8 @@ int RunProgram(Console& console, const ProgramSettings& settings = {});
 void InitScreen(Program& p);
 // Makes ErrorHandler the handler of every fault from now on; sets QuitFlag to 0.
 void InstallErrorTrap(Program& p);
+// Plays the match that settings.kept_match holds, if it holds one, from where it stood.
+void ResumeKeptMatch(Program& p);
 // One pass of the main loop: the menu and what the choice asks for.
 void MainLoopPass(Program& p);
 

@@ -488,12 +488,17 @@ const LAYOUTS = [
   [tablet(768, 1024), 'below', ''], [tablet(810, 1080), 'below', ''],
   [tablet(1024, 768), 'below', ''], [{ width: 1920, height: 1080 }, 'bar', ''],
   [{ width: 1280, height: 800 }, 'bar', ''], [{ width: 800, height: 600 }, 'bar', 'rows'],
-  [{ width: 640, height: 480 }, 'bar', 'rows'], [{ width: 700, height: 900 }, 'bar', 'rows'],
-  [{ width: 480, height: 700 }, 'bar', 'rows'],
+  [{ width: 640, height: 480 }, 'bar', 'two'], [{ width: 700, height: 900 }, 'bar', 'rows'],
+  [{ width: 480, height: 700 }, 'bar', 'narrow'],
+  // A desktop at 250% zoom (1280 x 800) and at 200%, and the narrowest windows.
+  [{ width: 512, height: 320, deviceScaleFactor: 2.5 }, 'bar', 'two'],
+  [{ width: 640, height: 400, deviceScaleFactor: 2 }, 'bar', 'two'],
+  [{ width: 320, height: 480 }, 'bar', 'narrow'], [{ width: 400, height: 600 }, 'bar', 'narrow'],
 ];
 
 test('every window: one place and size of the screen on every screen, its layout, and keys ' +
-  'of 44 px inside the window, apart from each other and from the screen, Escape 16 px clear',
+  'of 44 px inside the window, each in one place on every screen, apart from each other and ' +
+  'from the screen, Escape 16 px clear',
 async (t) => {
   for (const [viewport, expected, fold] of LAYOUTS) {
     const size = `${viewport.width}x${viewport.height}`;
@@ -504,12 +509,25 @@ async (t) => {
     const box = () => page.evaluate(() =>
       document.getElementById('screen').getBoundingClientRect().toJSON());
     const first = await box();
-    // From 640x480 up, and on every touch screen, every control lies inside the window.
-    const checked = viewport.hasTouch || (viewport.width >= 640 && viewport.height >= 480);
+    // In every window every control lies inside it, and a key keeps its place on every
+    // screen that shows it.
+    const checked = true;
     let smallest = Infinity;
+    const places = {};
     const look = async (what) => {
       assertEqual(await box(), first, `the screen's box at ${what}, ${size}`);
       if (checked) smallest = Math.min(smallest, await checkControls(page, `${what}, ${size}`));
+      for (const [id, at] of Object.entries(await page.$$eval('button.key:not([hidden])',
+        (keys) => Object.fromEntries(keys.map((k) => {
+          const r = k.getBoundingClientRect();
+          return [k.dataset.key, [r.x, r.y, r.width, r.height].map((v) => Math.round(v))];
+        }))))) {
+        if (places[id]) {
+          assertEqual(at, places[id].at, `${id}'s place at ${what} and ${places[id].what}, ${size}`);
+        } else {
+          places[id] = { at, what };
+        }
+      }
     };
     await look('the menu');
     await press(page, '2');
@@ -549,7 +567,8 @@ async (t) => {
       `rows span ${((100 * span) / across).toFixed(1)}% of ${across} px; ` +
       `screen ${((100 * (turned ? first.height : first.width)) /
         (turned ? viewport.height : viewport.width)).toFixed(1)}% of the width; ` +
-      `smallest key ${checked ? smallest.toFixed(0) : '-'} px`);
+      `smallest key ${checked ? smallest.toFixed(0) : '-'} px; Esc at x ` +
+      `${places.Esc ? places.Esc.at[0] : '-'} on every screen`);
     if (['844x390', '390x844', '1280x800'].includes(size)) {
       assert(span / across >= 0.85, `rows span ${span} of ${across} px at ${size}`);
     }
@@ -694,6 +713,9 @@ test('200 random taps in the field each select the nearest slot, held either way
       last = { x, y };
       ++taps;
     }
+    // Left, so that the next window starts at the menu rather than in the match kept.
+    await press(page, 'Escape');
+    await waitForMenu(page);
     await page.close();
   }
 });
@@ -758,6 +780,27 @@ test('taps scattered like a finger\'s on a small phone draw the lines aimed at: 
     assert(wrong * 200 <= drawnLines.size, `${wrong} wrong lines in ${drawnLines.size}`);
     assert(taps <= 3 * drawnLines.size, `${taps} taps for ${drawnLines.size} lines`);
   });
+
+test('a held on-screen arrow repeats as a held key does; a tap steps once', async (t) => {
+  const page = await t.open(phone(844, 390));
+  await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+  await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  const steps = async () => (await tones(page)).filter((tone) => tone.hz === 1000).length;
+  const box = await page.$eval('button.key[data-key="Right"]', (b) =>
+    b.getBoundingClientRect().toJSON());
+  const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  await page.touchscreen.tap(at.x, at.y);
+  await waitFor(page, async () => (await steps()) === 1, 'one step for a tap');
+  await page.touchscreen.touchStart(at.x, at.y);
+  await new Promise((ok) => setTimeout(ok, 1200));
+  await page.touchscreen.touchEnd();
+  const held = (await steps()) - 1;
+  await new Promise((ok) => setTimeout(ok, 300));
+  assertEqual((await steps()) - 1, held, 'no steps once let go');
+  // 500 ms before the first repeat, then about 15 a second (a busy machine may lose a few).
+  assert(held >= 5 && held <= 13, `steps while held for 1.2 s: ${held}`);
+  console.log(`     held 1.2 s: ${held} steps`);
+});
 
 test('a tap makes no flash: right after it the screen shows the palette\'s own colours',
   async (t) => {
@@ -860,6 +903,8 @@ test('leaving in mid-match asks first, at the menu it does not; the closing scre
     });
     await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
     await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+    // The first line is selected already: a finger's second tap on it draws it.
+    await tapCell(page, 5, 9);
     await tapCell(page, 5, 9);
     await waitForText(page, 23, 4, '(2) Bob.......: ');
     await page.evaluate(() => { location.href = 'about:blank'; });
@@ -910,6 +955,8 @@ test('the page is installable: a manifest with its id and the icons, a favicon; 
   const palette = ['#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500',
     '#AAAAAA', '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55',
     '#FFFFFF'];
+  const pageTheme = await page.$eval('meta[name="theme-color"]', (e) => e.content);
+  assertEqual(m.theme_color.toUpperCase(), pageTheme.toUpperCase(), 'the manifest\'s theme colour');
   for (const colour of [m.theme_color, m.background_color]) {
     assert(palette.includes(colour.toUpperCase()), `a colour of the palette: ${colour}`);
   }
@@ -933,7 +980,7 @@ test('the README\'s nginx example in the system\'s nginx serves every file in it
   const nginx = await serveWithNginx(SITE, README);
   try {
     const served = {};
-    for (const file of ['', 'index.html', 'page.js', 'style.css', 'stippelveld.js',
+    for (const file of ['', 'index.html', 'site.js', 'stippelveld.js',
       'stippelveld.wasm', 'manifest.webmanifest', 'icons/stippelveld.svg',
       'fonts/DejaVuSansMono-cp437.woff']) {
       served[file] = await headersOf(nginx.url + file);
@@ -944,7 +991,7 @@ test('the README\'s nginx example in the system\'s nginx serves every file in it
     if (nginx.warnings.length) console.log(`     nginx -t: ${nginx.warnings.join('; ')}`);
     const want = {
       '': [/^text\/html/, 'gzip'], 'index.html': [/^text\/html/, 'gzip'],
-      'page.js': [/^(text|application)\/javascript/, 'gzip'], 'style.css': [/^text\/css/, 'gzip'],
+      'site.js': [/^(text|application)\/javascript/, 'gzip'],
       'stippelveld.js': [/^(text|application)\/javascript/, 'gzip'],
       'stippelveld.wasm': [/^application\/wasm$/, 'gzip'],
       'manifest.webmanifest': [/^application\/manifest\+json$/, 'gzip'],
@@ -958,6 +1005,27 @@ test('the README\'s nginx example in the system\'s nginx serves every file in it
       assertEqual(h.encoding, encoding, `${file}: encoding`);
       assertEqual(h.cacheControl, 'no-cache', `${file}: Cache-Control`);
     }
+    // A first visit until the worker is installed downloads the site about once: no more
+    // than 1.1 times one compressed copy of what the worker keeps, as this server sends it.
+    const files = readFileSync(join(SITE, 'sw.js'), 'utf8').match(/const FILES = \[(.*)\];/)[1];
+    const kept = [...files.matchAll(/'([^']+)'/g)].map((m) => m[1]).filter((f) => f !== './');
+    const copy = nginx.requests().length;
+    for (const file of [...kept, 'sw.js']) await headersOf(nginx.url + file);
+    const once = nginx.requests().slice(copy).reduce((sum, r) => sum + r.bytes, 0);
+    const before = nginx.requests().length;
+    const visitor = await t.open(undefined, { url: nginx.url });
+    await visitor.evaluate(() => navigator.serviceWorker.ready);
+    await waitFor(visitor, () => visitor.evaluate(async (count) =>
+      (await (await caches.open((await caches.keys())[0])).keys()).length === count,
+    kept.length + 1), 'the worker\'s cache');
+    const visit = nginx.requests().slice(before);
+    const bytes = visit.reduce((sum, r) => sum + r.bytes, 0);
+    console.log(`     first visit through nginx: ${visit.length} requests, ${bytes} B ` +
+      `(${visit.filter((r) => r.status === 304).length} answered 304); one compressed copy ` +
+      `${once} B: ${(bytes / once).toFixed(2)} times`);
+    assert(bytes <= 1.1 * once, `a first visit of ${bytes} B, ${(bytes / once).toFixed(2)} copies`);
+    await visitor.close();
+
     // And it plays: a line drawn by keys in a match of two people.
     const page = await t.open(undefined, { url: nginx.url });
     await setUpPlayers(page, [{ name: 'An' }, { name: 'Bo' }]);
@@ -983,7 +1051,7 @@ test('after the first visit the page plays off line; a new build is taken on the
         const cache = await caches.open((await caches.keys())[0]);
         return (await cache.keys()).map((r) => new URL(r.url).pathname);
       });
-      for (const file of ['/', '/index.html', '/stippelveld.wasm', '/stippelveld.js', '/page.js']) {
+      for (const file of ['/', '/index.html', '/stippelveld.wasm', '/stippelveld.js', '/site.js']) {
         assert(kept.includes(file), `${file} in the cache: ${kept}`);
       }
       await own.close();
@@ -1037,7 +1105,7 @@ test('off line the master still thinks in its worker, from the cached engine', a
       const cache = await caches.open((await caches.keys())[0]);
       return (await cache.keys()).map((r) => new URL(r.url).pathname);
     });
-    for (const file of ['/think.js', '/think-worker.js', '/stippelveld-engine.js',
+    for (const file of ['/site.js', '/think-worker.js', '/stippelveld-engine.js',
       '/stippelveld-engine.wasm']) {
       assert(kept.includes(file), `${file} in the cache: ${kept}`);
     }
@@ -1052,6 +1120,115 @@ test('off line the master still thinks in its worker, from the cached engine', a
     await own.close();
     rmSync(site, { recursive: true, force: true });
   }
+});
+
+test('a match in progress comes back as it was after a reload, a tab closed and opened ' +
+  'again and a crashed (discarded) tab, the computer going on; kept in the browser only',
+async (t) => {
+  const page = await t.open();
+  page.on('dialog', (d) => d.accept());
+  const kept = (p) => p.evaluate(() => localStorage.getItem('stippelveld.match'));
+  // The screen with the selected slot's cells left out (they blink), and the lines the field
+  // shows drawn (the selected one, highlighted, neither drawn nor not).
+  const slotCells = [];
+  for (let r = 2; r <= 16; ++r) {
+    for (let c = r % 2 === 0 ? 3 : 2; c <= (r % 2 === 0 ? 27 : 28); c += 2) {
+      const col = r % 2 === 0 ? Math.floor((5 * c + 1) / 2) : Math.floor((5 * c) / 2) + 2;
+      slotCells.push({ row: r + 3, col, width: r % 2 === 0 ? 4 : 1 });
+    }
+  }
+  const shown = async (p) => {
+    const { text, attr } = await screen(p);
+    const lines = slotCells.map((slot) => cells(text, slot.row, slot.col, 1));
+    const cursor = slotCells.filter((slot, i) => '═║'.includes(lines[i]));
+    const masked = text.map((row, r) => [...row].map((ch, c) => (cursor.some((slot) =>
+      slot.row === r + 1 && c + 1 >= slot.col && c + 1 < slot.col + slot.width) ? '?' : ch))
+      .join(''));
+    return { text: masked, attr: attr.map((row, r) => row.map((a, c) => (masked[r][c] === '?'
+      ? 0 : a))), drawn: lines.map((ch) => (ch === '─' || ch === '│' ? 1 : ch === ' ' ? 0 : '?')) };
+  };
+  // Compares two screens cell for cell (text and colours); the number of cells compared.
+  const same = (a, b, what) => {
+    let compared = 0;
+    for (let r = 0; r < 25; ++r) {
+      for (let c = 0; c < 80; ++c) {
+        if (a.text[r][c] === '?' || b.text[r][c] === '?') continue;
+        ++compared;
+        assert(a.text[r][c] === b.text[r][c] && a.attr[r][c] === b.attr[r][c],
+          `${what}: the cell at row ${r + 1}, column ${c + 1} was "${a.text[r][c]}" ` +
+          `${a.attr[r][c]}, is "${b.text[r][c]}" ${b.attr[r][c]}\n${b.text.join('\n')}`);
+      }
+    }
+    return compared;
+  };
+  const onBoard = (p) => waitFor(p, () => p.evaluate(() =>
+    window.stippelveld && window.stippelveld.screenName() === 'match'), 'the board');
+  const draw = async (p, row, col) => {
+    await clickCell(p, row, col);
+    await clickCell(p, row, col);
+  };
+  await setUpPlayers(page, [{ computer: false, name: 'Ann' }, { computer: false, name: 'Bob' }]);
+  await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  assertEqual((await kept(page)).slice(0, 6), 'STIP1|', 'the match kept from its start');
+  // Four lines round the top-left box: Bob closes it; then Bob selects the bottom-right line.
+  for (const [row, col] of [[5, 9], [6, 7], [6, 12], [7, 9]]) await draw(page, row, col);
+  await waitFor(page, async () => cells((await screen(page)).text, 6, 9, 3) === ' 2 ',
+    'Bob\'s box');
+  await clickCell(page, 19, 69);
+  await waitFor(page, async () => (await spoken(page)).at(-1).startsWith('rij 8, horizontaal, ' +
+    'tussen stip 13 en 14'), 'the bottom-right line selected');
+  const before = await shown(page);
+  // A reload.
+  await page.reload();
+  await onBoard(page);
+  await waitForText(page, 23, 4, '(2) Bob.......: Geef Uw keuze');
+  const figures = [`reload: ${same(before, await shown(page), 'after a reload')} cells alike`];
+  // The selected line is where it was: Enter draws it.
+  await press(page, 'Enter');
+  await waitFor(page, async () => (await spoken(page)).some((w) =>
+    w.startsWith('Lijn getrokken: rij 8, horizontaal, tussen stip 13 en 14.')), 'the line drawn');
+  await waitForText(page, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  // The tab closed and opened again.
+  const closing = await shown(page);
+  await page.close({ runBeforeUnload: false });
+  const again = await t.open(undefined, { menu: false });
+  again.on('dialog', (d) => d.accept());
+  await onBoard(again);
+  await waitForText(again, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  figures.push(`reopened tab: ${same(closing, await shown(again), 'in the tab opened again')} ` +
+    'cells alike');
+  // Left with Escape: dropped, and the next start is at the menu.
+  await press(again, 'Escape');
+  await waitForMenu(again);
+  assertEqual(await kept(again), null, 'the kept match after Escape');
+  await again.reload();
+  await waitForMenu(again);
+  // Against the computer: its turn when the tab's process dies (as a discarded tab's does).
+  await setUpPlayers(again, [{ computer: false, name: 'Ann' }, { computer: true }]);
+  await waitForText(again, 20, 31, 'Kies het spelniveau');
+  await press(again, '2');
+  await waitForText(again, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  await press(again, 'Enter');
+  await waitForText(again, 23, 4, '(2) COMPUTER..: ');
+  const crashed = await shown(again);
+  const cdp = await again.createCDPSession();
+  cdp.send('Page.crash').catch(() => {});
+  await new Promise((ok) => setTimeout(ok, 300));
+  await again.reload();
+  await onBoard(again);
+  const resumed = await shown(again);
+  assertEqual(resumed.drawn.filter((d) => d === 1).length, 1, 'the line drawn before the crash');
+  const outside = same({ ...crashed, text: crashed.text.slice(0, 3).concat(
+    Array(18).fill('?'.repeat(80)), crashed.text.slice(21)) }, resumed, 'after the crash');
+  figures.push(`crashed tab: ${outside} cells alike outside the field, its line drawn`);
+  assertMatch(resumed.text[1], /Niveau: Gevorderden/, 'the level');
+  await waitFor(again, async () => (await linesPlaced(again)) >= 1, 'the computer\'s line');
+  await waitForText(again, 23, 4, '(1) Ann.......: Geef Uw keuze');
+  assertEqual((await shown(again)).drawn.filter((d) => d !== 0).length, 2,
+    'lines after its move (the one selected, blinking, among them)');
+  console.log(`     kept match: ${figures.join('; ')}`);
+  // Nothing of it went to the server: every request was for a file of the site.
+  for (const r of t.requests) assert(!r.path.includes('STIP') && !r.path.includes('?'), r.path);
 });
 
 test('the live region says the line drawn, the boxes and the scores, and the turn', async (t) => {
@@ -1077,6 +1254,37 @@ test('the live region says the line drawn, the boxes and the scores, and the tur
     shown: e.getBoundingClientRect().width }));
   assertEqual(region.live, 'polite', 'a live region');
   assert(region.shown <= 1, 'read out, not shown');
+});
+
+test('a screen reader hears the name as it is typed and the level at the start, and the ' +
+  'description holds the current screen\'s words only', async (t) => {
+  const page = await t.open();
+  const said = async (from) => (await spoken(page)).slice(from);
+  await press(page, '2');
+  await waitForText(page, 3, 5, ' INSTRUKTIES STIPPELVELD');
+  await press(page, 'Escape');
+  await waitForMenu(page);
+  await press(page, '1');
+  await waitFor(page, async () => (await spokenRegion(page)) === 'Speler 1: COMPUTER? (J/N)',
+    'the question alone in the description');
+  await press(page, 'n');
+  await waitForText(page, 14, 20, 'Speler 1: Wat is Uw naam? ');
+  let from = (await spoken(page)).length;
+  await page.keyboard.type('Al');
+  await press(page, 'Backspace');
+  await waitFor(page, async () => (await said(from)).length >= 3, 'the name said');
+  const typing = await said(from);
+  assertEqual(typing, ['Naam: A', 'Naam: Al', 'Naam: A'], 'said while typing');
+  await press(page, 'Enter', 'j');
+  await waitForText(page, 20, 31, 'Kies het spelniveau');
+  from = (await spoken(page)).length;
+  await press(page, '1');
+  await waitForText(page, 23, 4, '(1) A.........: Geef Uw keuze');
+  await waitFor(page, async () => (await said(from)).includes('Niveau: Beginners'), 'the level');
+  const region = await spokenRegion(page);
+  assert(!/Naam|Kies|COMPUTER/.test(region), `only the board's words: ${region}`);
+  console.log(`     said: ${typing.join(' | ')} | ${(await said(from)).join(' | ')}; ` +
+    `the description at the board: ${region.replace(/\n/g, ' | ')}`);
 });
 
 test('a whole match of two people by taps on a phone held either way; on a small phone and a ' +
@@ -1113,6 +1321,8 @@ test('a whole match of two people by taps on a phone held either way; on a small
           `the tap on slot ${n + 1} (${slot.words}) hit: ${said}`);
       }
       await t.screenshot(page, `match-${name}-selected.png`);
+      await press(page, 'Escape');
+      await waitForMenu(page);
       await page.close();
       continue;
     }
@@ -1208,14 +1418,27 @@ test('axe-core finds nothing on the title, the setup, the board and the closing 
 
 test('in a match the pad\'s Escape asks for a second tap within 2 s; elsewhere, and the ' +
   'keyboard\'s Escape, act at once', async (t) => {
-  for (const viewport of [phone(844, 390), phone(360, 640), { width: 1280, height: 800 }]) {
+  const figures = [];
+  for (const viewport of [phone(844, 390), phone(360, 640), tablet(768, 1024),
+    { width: 1280, height: 800 }, { width: 512, height: 320, deviceScaleFactor: 2.5 }]) {
     const size = `${viewport.width}x${viewport.height}`;
     const page = await t.open(viewport);
     const hit = (selector) => (viewport.hasTouch ? page.tap(selector) : page.click(selector));
+    // The prompt: shown, inside the window, clear of the screen and of every key shown (over
+    // the switches it may lie, which it covers for its two seconds).
     const prompt = () => page.$eval('#escape-prompt', (e) => {
       const r = e.getBoundingClientRect();
+      const meets = (b) => r.left < b.right - 0.5 && b.left < r.right - 0.5 &&
+        r.top < b.bottom - 0.5 && b.top < r.bottom - 0.5;
+      const screenBox = document.getElementById('screen').getBoundingClientRect();
+      const keys = [...document.querySelectorAll('button.key')].filter((k) =>
+        k.getClientRects().length > 0 && getComputedStyle(k).visibility === 'visible');
+      const round = (b) => [b.x, b.y, b.width, b.height].map((v) => Math.round(v)).join(',');
       return { shown: !e.hidden && r.width > 0, text: e.textContent, inside: r.left >= 0 &&
-        r.top >= 0 && r.right <= window.innerWidth && r.bottom <= window.innerHeight };
+        r.top >= 0 && r.right <= window.innerWidth && r.bottom <= window.innerHeight,
+      clear: !meets(screenBox) && !keys.some((k) => meets(k.getBoundingClientRect())),
+      fits: e.scrollHeight <= e.clientHeight + 1 && e.scrollWidth <= e.clientWidth + 1,
+      rects: `prompt ${round(r)}, screen ${round(screenBox)}` };
     });
     // In the setup one tap backs out at once.
     await press(page, '1');
@@ -1227,7 +1450,9 @@ test('in a match the pad\'s Escape asks for a second tap within 2 s; elsewhere, 
     // One tap: the match goes on, a prompt shows beside the pad, inside the window.
     await hit('button.key[data-key="Esc"]');
     const first = await prompt();
-    assert(first.shown && first.inside, `the prompt at ${size}: ${JSON.stringify(first)}`);
+    assert(first.shown && first.inside && first.clear && first.fits,
+      `the prompt at ${size}: ${JSON.stringify(first)}`);
+    figures.push(`${size}: ${first.rects}`);
     assertMatch(first.text, /Esc/, 'the prompt names the key');
     assertEqual(await page.evaluate(() => window.stippelveld.screenName()), 'match', 'still on');
     // Left alone, the prompt goes; the next tap is a first one again.
@@ -1246,6 +1471,7 @@ test('in a match the pad\'s Escape asks for a second tap within 2 s; elsewhere, 
     await waitForMenu(page);
     await page.close();
   }
+  console.log(`     Escape prompt: ${figures.join('; ')}`);
 });
 
 test('a tap on the name screen brings up the device keyboard; with it open the question and ' +
@@ -1326,6 +1552,51 @@ test('a tap on the name screen brings up the device keyboard; with it open the q
   assertEqual(await state(), { focus: 'screen', panel: false }, 'the keyboard closed');
   await tapCell(page, 14, 50);
   assertEqual(await state(), { focus: 'typing', panel: true }, 'the keyboard up again');
+});
+
+test('on a slow line a sign shows at once that the game is loading, and the WebAssembly is ' +
+  'fetched beside the scripts', async (t) => {
+  const context = await t.context();
+  const page = await context.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  // Fast 3G: 562.5 ms a round trip, 1.44 Mbit/s down.
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 562.5,
+    downloadThroughput: 180000, uploadThroughput: 84375 });
+  const sent = {};
+  const done = {};
+  cdp.on('Network.requestWillBeSent', (e) => { sent[new URL(e.request.url).pathname] = e.timestamp; });
+  cdp.on('Network.loadingFinished', (e) => { done[e.requestId] = e.timestamp; });
+  const ids = {};
+  cdp.on('Network.responseReceived', (e) => { ids[new URL(e.response.url).pathname] = e.requestId; });
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(t.url, { waitUntil: 'domcontentloaded' });
+  // The first paint: the sign, while the game is not there yet.
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+  const early = await page.evaluate(() => {
+    const sign = document.getElementById('loading');
+    const r = sign.getBoundingClientRect();
+    // Shown, and over the app (the sign takes no taps, so it is not hit-tested).
+    return { text: sign.textContent, shown: getComputedStyle(sign).display !== 'none' &&
+      r.width > 0,
+    over: [...document.querySelectorAll('#app, #stage, #screen')].every((e) =>
+      Number(getComputedStyle(sign).zIndex) > (Number(getComputedStyle(e).zIndex) || 0)),
+    started: 'started' in document.documentElement.dataset };
+  });
+  await t.screenshot(page, 'loading.png');
+  assert(early.shown && early.over && !early.started,
+    `the sign at the first paint: ${JSON.stringify(early)}`);
+  assertMatch(early.text, /geladen/, 'the sign\'s words');
+  await waitForMenu(page);
+  assert(await page.$eval('#loading', (e) => getComputedStyle(e).display === 'none'),
+    'the sign gone with the title');
+  // The WebAssembly asked for before the page's scripts had all arrived.
+  const scriptsDone = Math.max(done[ids['/site.js']], done[ids['/stippelveld.js']]);
+  assert(sent['/stippelveld.wasm'] < scriptsDone, `the WebAssembly asked for at ` +
+    `${sent['/stippelveld.wasm']}, the scripts in at ${scriptsDone}`);
+  console.log(`     the WebAssembly asked for ${Math.round(1000 * (sent['/stippelveld.wasm'] -
+    sent['/'])) } ms after the page, ${Math.round(1000 * (scriptsDone - sent['/stippelveld.wasm']))} ` +
+    'ms before the scripts were in');
 });
 
 test('nothing moves while the page loads (layout shift 0.01 at most); no script holds up ' +
@@ -1710,7 +1981,8 @@ async function main() {
         // A page at `url` (the test server's site by default) in the viewport, a phone's
         // (phone()) with touch emulated; `reducedMotion` asks for reduced motion.
         async open(viewport = { width: 1280, height: 800 },
-          { url = server.url, reducedMotion = false, failedRequestsAllowed = false } = {}) {
+          { url = server.url, reducedMotion = false, failedRequestsAllowed = false,
+            menu = true } = {}) {
           const page = await context.newPage();
           page.on('pageerror', (err) => errors.push(err.message));
           page.on('requestfailed', (req) => {
@@ -1722,9 +1994,13 @@ async function main() {
             await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
           }
           await page.goto(url);
-          await waitForMenu(page);
+          if (menu) await waitForMenu(page);
           return page;
         },
+        url: server.url,
+        requests: server.requests,
+        // The case's own browser context, for pages opened by hand.
+        context: async () => context,
         async screenshot(page, name) {
           const png = await page.screenshot({ path: join(OUT, name) });
           const image = decodePng(Buffer.from(png));

@@ -93,6 +93,15 @@ export async function serveWithNginx(site, readme) {
   return {
     url,
     warnings,
+    // The requests served so far, as the access log has them: { path, status, bytes } with the
+    // bytes of the response's body as sent (compressed where it was).
+    requests() {
+      const log = existsSync(join(dir, 'access.log')) ? readFileSync(join(dir, 'access.log'), 'utf8') : '';
+      return log.split('\n').filter(Boolean).map((line) => {
+        const m = line.match(/"[A-Z]+ (\S+) [^"]*" (\d{3}) (\d+)/);
+        return m ? { path: m[1], status: Number(m[2]), bytes: Number(m[3]) } : null;
+      }).filter(Boolean);
+    },
     async close() {
       if (child.exitCode === null) {
         child.kill('SIGTERM');
