@@ -2,11 +2,13 @@
 // itself, so choice 9 ends on a short closing screen from which any key starts a new run.
 #include <emscripten.h>
 
+#include <functional>
 #include <string>
 
 #include "console/browser/browser_backend.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "computer/computer.h"
 #include "console/key_wait.h"
 #include "shell/shell.h"
 #include "web_think.h"
@@ -58,7 +60,12 @@ int main() {
     stip::Console console(backend);
     stip::ProgramSettings settings;
     settings.offer_master = [] { return stip_page_master_offered() != 0; };
-    settings.master_search = stip::web::ThinkInWorker;
+    // The master's search on the page, where it has no worker: kept for a match as well.
+    stip::ComputerPlayer here;
+    settings.master_search = [&here](const stip::BoardGrid& board, double number,
+                                     const std::function<void()>& blink, bool new_match) {
+      return stip::web::ThinkInWorker(board, number, blink, new_match, here);
+    };
     settings.keep_match = [](const std::string& text) { stip_page_keep_match(text.c_str()); };
     settings.kept_match = [] {
       std::string text(static_cast<std::size_t>(stip_page_kept_match_size()), '\0');

@@ -29,7 +29,8 @@ bool IsEmptySlot(const BoardGrid& board, BoardPos m) {
 }  // namespace
 
 BoardPos ThinkInWorker(const BoardGrid& board, double number, const std::function<void()>& blink,
-                       bool new_match) {
+                       bool new_match, ComputerPlayer& here) {
+  if (new_match) here = ComputerPlayer();
   const int id = stip_think_start(board.data(), kBoardRows * kBoardCols, number, new_match ? 1 : 0);
   if (id > 0) {
     for (;;) {
@@ -44,7 +45,7 @@ BoardPos ThinkInWorker(const BoardGrid& board, double number, const std::functio
       if (blink) blink();
     }
   }
-  return ChooseMasterMove(board, number, blink);
+  return here.ChooseMasterMove(board, number, blink);
 }
 
 }  // namespace stip::web

@@ -12,7 +12,7 @@ struct Budgets {
   long exact = 150000;
   long always_exact = 50000000;
   // The safe-phase search, and the playouts of each safe line far from its end.
-  long safe = 120000;
+  long safe = 240000;
   int wide_playouts = 4;
   // Structures searched for each chain to open, at one end of the safe phase, and at all
   // ends that one choice reaches.
@@ -23,7 +23,7 @@ struct Budgets {
   // near the end of the safe phase far from the end of the game, where it seldom finishes
   // (see Budgets::RootChain); at an end of the safe phase, and at all ends one choice reaches.
   long root_chain = 1300000;
-  long root_chain_decisive = 2600000;
+  long root_chain_decisive = 3500000;
   long chain_leaf = 3000;
   long chain_leaf_pool = 180000;
 

@@ -79,7 +79,7 @@ class Master {
     solver_.SetBlink(blink);
     chains_.SetBlink(blink);
     std::fill(safe_table_.begin(), safe_table_.end(), SafeEntry{});
-    // The values of separate pieces are kept while they are few (a few thousand sets).
+    // The values of separate pieces are kept while they are few (kPiecesKept sets of pieces).
     if (loony_.PiecesKept() > kPiecesKept) loony_.ForgetPieces();
     leaf_pool_ = budgets_.leaf_pool;
     chain_pool_ = budgets_.chain_leaf_pool;
