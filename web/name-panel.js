@@ -16,16 +16,23 @@
   const { typing } = input;
   let onNameScreen = false;
 
-  // The question and the field on the cursor's row: the field is the run of cells in its
-  // colours around the cursor, the question the text before it in the colours of the cell
-  // next to the field, without the window's frame.
-  function mirror() {
+  // The cursor's place, its row as cells, and the first and last column of the run of cells
+  // in the name field's colours around the cursor.
+  function fieldSpan() {
     const { row, col } = screen.cursor;
     const text = [...screen.rowText(row)];
     let first = col;
     let last = col;
     while (first > 1 && screen.attrAt(row, first - 1) === INPUT_FIELD) --first;
     while (last < screen.COLS && screen.attrAt(row, last + 1) === INPUT_FIELD) ++last;
+    return { row, col, text, first, last };
+  }
+
+  // The question and the field on the cursor's row: the field is the run of cells in its
+  // colours around the cursor, the question the text before it in the colours of the cell
+  // next to the field, without the window's frame.
+  function mirror() {
+    const { row, col, text, first, last } = fieldSpan();
     let from = first - 1;
     const colours = screen.attrAt(row, Math.max(1, from));
     while (from > 1 && screen.attrAt(row, from - 1) === colours) --from;
@@ -88,12 +95,7 @@
 
   // The name field's text as the screen shows it (its blanks included).
   function fieldText() {
-    const { row, col } = screen.cursor;
-    const text = [...screen.rowText(row)];
-    let first = col;
-    let last = col;
-    while (first > 1 && screen.attrAt(row, first - 1) === INPUT_FIELD) --first;
-    while (last < screen.COLS && screen.attrAt(row, last + 1) === INPUT_FIELD) ++last;
+    const { text, first, last } = fieldSpan();
     return text.slice(first - 1, last).join('');
   }
 
