@@ -17,14 +17,18 @@
 #include <vector>
 
 #include "master2/position.h"
+#include "sparring/safe_game.h"
 #include "model/field.h"
 
 namespace stip::sparring {
 
+struct Scan;
+
 struct Settings {
   long nodes = 60000;        // turn nodes searched a move (the budget; at least 1)
-  int sacrifice_boxes = 2;   // gifts of at most this many boxes are tried while safe lines remain
+  int sacrifice_boxes = 91;  // gifts of at most this many boxes are tried while safe lines remain
   int fills = 2;             // orders of filling the safe lines at an end valued by estimate
+  int open_safe_lines = 24;  // with more safe lines than this a move gets a twentieth of the budget
 };
 
 class Engine {
@@ -54,15 +58,17 @@ class Engine {
 
   int Search(master2::Position& p, int depth, int alpha, int beta);
   int Estimate(const master2::Position& p);
-  int LoonyShortcut(const master2::Position& p, bool& found);
-  void Turns(master2::Position& p, bool safe_phase, std::vector<Turn>& out);
+  int SimpleLoonyValue(const Scan& scan);
+  void Turns(master2::Position& p, const Scan& scan, std::vector<Turn>& out);
   int ValueOffer(master2::Position& after, const Turn& t, int depth, int alpha, int beta);
   int RootMove(master2::Position p, const std::function<double()>& random);
   int Answer(const master2::Position& p);
 
   Settings settings_;
   std::vector<Entry> table_;
-  std::vector<int> simple_;  // the values of the simple endgame being counted
+  SafeGame safe_game_;
+  std::vector<int> simple_;
+  std::vector<int> chains_, loops_;  // the values of the simple endgame being counted
   long budget_ = 0;
   long nodes_total_ = 0;
   long horizon_ = 0;  // ends valued by estimate: nonzero means a subtree is not exact
