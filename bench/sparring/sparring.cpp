@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "offers.h"
 
@@ -275,7 +272,7 @@ int Engine::Estimate(const Position& p) {
     }
     thread_local Scan scan;
     ScanPosition(q, scan);
-    sum += SimpleLoonyValue(scan);
+    sum += SimpleLoonyValue(scan);  // chains meeting at junctions counted as apart
   }
   const int opener = sum / fills;
   return last_safe_line_ours ? -opener : opener;
@@ -369,8 +366,6 @@ int Engine::RootMove(Position p, const std::function<double()>& random) {
   const long budget0 = budget_;
   out_of_budget_ = false;
   int chosen = turns.front().line;
-  int last_depth = 0;
-  bool exact = false;
   for (int depth = 1; depth <= kLineSlots; ++depth) {
     horizon_ = 0;
     int alpha = -kInfinity;
@@ -402,22 +397,9 @@ int Engine::RootMove(Position p, const std::function<double()>& random) {
       break;
     }
     chosen = best_line;
-    last_depth = depth;
-    exact = horizon_ == 0;
     std::rotate(turns.begin(), turns.begin() + static_cast<std::ptrdiff_t>(best_index),
                 turns.begin() + static_cast<std::ptrdiff_t>(best_index) + 1);
     if (horizon_ == 0) break;  // searched to the end of the game
-  }
-  if (std::getenv("SPARRING_TRACE") != nullptr) {
-    int safe = 0;
-    for (const Turn& t : turns) safe += t.safe ? 1 : 0;
-    if (std::getenv("SPARRING_TRACE_EXACT") != nullptr && safe <= 9 && safe > 3) {
-      Engine probe(settings_);
-      const auto t0 = std::chrono::steady_clock::now();
-      const int v = probe.ExactValue(p);
-      std::fprintf(stderr, "exact value %d nodes %ld in %.0f ms\n", v, probe.nodes_searched(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::fprintf(stderr, "trace undrawn %d safe %d turns %zu depth %d exact %d nodes %ld\n", p.undrawn, safe, turns.size(), last_depth, exact ? 1 : 0, budget0 - budget_);
   }
   return chosen;
 }
