@@ -363,7 +363,6 @@ int Engine::RootMove(Position p, const std::function<double()>& random) {
   // Far from the end of the safe phase the estimates decide whatever is searched: a small
   // part of the budget there.
   budget_ = scan.n_safe > settings_.open_safe_lines ? std::max(1L, settings_.nodes / 20) : settings_.nodes;
-  const long budget0 = budget_;
   out_of_budget_ = false;
   int chosen = turns.front().line;
   for (int depth = 1; depth <= kLineSlots; ++depth) {

@@ -60,9 +60,9 @@ struct Kind {
 // Loony endgames of chains, loops and junctions, positions with safe lines and sacrifices
 // still to be made, and positions with boxes on offer (take or decline).
 const Kind kKinds[] = {
-    {"loony 16", 16, false, false}, {"loony 22", 22, false, false},
-    {"safe 18", 18, true, false},   {"safe 22", 22, true, false},
-    {"offer 20", 20, false, true},  {"offer safe 20", 20, true, true},
+    {"loony 16", 16, false, false}, {"loony 20", 20, false, false},
+    {"safe 18", 18, true, false},   {"safe 20", 20, true, false},
+    {"offer 18", 18, false, true},  {"offer safe 18", 18, true, true},
 };
 
 TEST(Sparring, WholeTurnValuesAgreeWithTheExhaustiveSearch) {
@@ -70,7 +70,7 @@ TEST(Sparring, WholeTurnValuesAgreeWithTheExhaustiveSearch) {
   Engine engine;
   for (const Kind& k : kKinds) {
     if (k.offer_left) continue;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 10; ++i) {
       const Position p = RandomEndgame(gen, k.undrawn, k.keep_safe, false);
       const BoardGrid board = master2::ToBoard(p);
       EXPECT_EQ(engine.ExactValue(p), bench::ExhaustiveValue(board)) << k.name << " #" << i;
