@@ -25,7 +25,7 @@ namespace stip::sparring {
 struct Scan;
 
 struct Settings {
-  long nodes = 60000;        // turn nodes searched a move (the budget; at least 1)
+  long nodes = 20000;        // turn nodes searched a move (the budget; at least 1)
   int sacrifice_boxes = 2;   // gifts of at most this many boxes are tried while safe lines remain
   int fills = 2;             // orders of filling the safe lines at an end valued by estimate
   int open_safe_lines = 24;  // with more safe lines than this a move gets a twentieth of the budget
