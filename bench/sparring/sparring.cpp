@@ -85,7 +85,7 @@ struct Scan {
 
 namespace {
 
-void ScanPosition(const Position& p, Scan& s, bool pieces = true) {
+void ScanPosition(const Position& p, Scan& s) {
   const auto& g = TheGeometry();
   s.n_safe = 0;
   s.n_pieces = 0;
@@ -93,7 +93,6 @@ void ScanPosition(const Position& p, Scan& s, bool pieces = true) {
   for (int l = 0; l < kLineSlots; ++l) {
     if (p.drawn[l] == 0 && p.Safe(l)) s.safe[static_cast<std::size_t>(s.n_safe++)] = static_cast<std::uint8_t>(l);
   }
-  if (!pieces) return;
   std::array<std::uint8_t, kBoxes> seen{};
   for (int b = 0; b < kBoxes; ++b) {
     if (p.sides[b] <= 1) s.junction = true;
@@ -107,7 +106,6 @@ void ScanPosition(const Position& p, Scan& s, bool pieces = true) {
       if (p.drawn[l] == 0) own[k++] = l;
     }
     piece.line = own[0];
-    int neighbours = 0;  // boxes of the piece beside b
     for (int side = 0; side < 2 && !piece.loop; ++side) {
       int box = b;
       int line = own[side];
@@ -119,10 +117,7 @@ void ScanPosition(const Position& p, Scan& s, bool pieces = true) {
           break;
         }
         if (next == kNoBox || p.sides[next] != 2 || seen[next] != 0) break;
-        if (box == b) {
-          ++neighbours;
-          if (piece.boxes == 1) piece.line = line;  // shared by b and a box beside it
-        }
+        if (box == b && piece.boxes == 1) piece.line = line;  // shared by b and a box beside it
         seen[next] = 1;
         ++piece.boxes;
         for (const int l : g.lines_of[next]) {
@@ -134,7 +129,6 @@ void ScanPosition(const Position& p, Scan& s, bool pieces = true) {
         box = next;
       }
     }
-    (void)neighbours;
     s.pieces[static_cast<std::size_t>(s.n_pieces++)] = piece;
   }
 }
