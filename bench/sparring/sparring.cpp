@@ -68,6 +68,73 @@ int Offer(Position& p, int line, Undo& undo, int& decline) {
 
 }  // namespace
 
+// What a turn node offers: its safe lines, and its chains and loops (runs of boxes with
+// two sides drawn), each with one line that opens it.
+struct Scan {
+  std::array<std::uint8_t, kLineSlots> safe{};
+  int n_safe = 0;
+  struct Piece {
+    int boxes = 0;
+    bool loop = false;
+    int line = -1;  // opens it: any of its lines, the middle one of a chain of two
+  };
+  std::array<Piece, kBoxes> pieces{};
+  int n_pieces = 0;
+  bool junction = false;  // an open box with at most one side drawn
+};
+
+namespace {
+
+void ScanPosition(const Position& p, Scan& s) {
+  const auto& g = TheGeometry();
+  s.n_safe = 0;
+  s.n_pieces = 0;
+  s.junction = false;
+  for (int l = 0; l < kLineSlots; ++l) {
+    if (p.drawn[l] == 0 && p.Safe(l)) s.safe[static_cast<std::size_t>(s.n_safe++)] = static_cast<std::uint8_t>(l);
+  }
+  std::array<std::uint8_t, kBoxes> seen{};
+  for (int b = 0; b < kBoxes; ++b) {
+    if (p.sides[b] <= 1) s.junction = true;
+    if (p.sides[b] != 2 || seen[b] != 0) continue;
+    seen[b] = 1;
+    Scan::Piece piece;
+    piece.boxes = 1;
+    int own[2] = {-1, -1};
+    int k = 0;
+    for (const int l : g.lines_of[b]) {
+      if (p.drawn[l] == 0) own[k++] = l;
+    }
+    piece.line = own[0];
+    for (int side = 0; side < 2 && !piece.loop; ++side) {
+      int box = b;
+      int line = own[side];
+      while (true) {
+        const auto& across = g.boxes_of[line];
+        const int next = across[0] == box ? across[1] : across[0];
+        if (next == b) {
+          piece.loop = true;
+          break;
+        }
+        if (next == kNoBox || p.sides[next] != 2 || seen[next] != 0) break;
+        if (box == b && piece.boxes == 1) piece.line = line;  // shared by b and a box beside it
+        seen[next] = 1;
+        ++piece.boxes;
+        for (const int l : g.lines_of[next]) {
+          if (p.drawn[l] == 0 && l != line) {
+            line = l;
+            break;
+          }
+        }
+        box = next;
+      }
+    }
+    s.pieces[static_cast<std::size_t>(s.n_pieces++)] = piece;
+  }
+}
+
+}  // namespace
+
 struct Engine::Entry {
   std::uint64_t key = 0;
   std::int16_t value = 0;
@@ -82,20 +149,37 @@ struct Engine::Turn {
   bool safe = true;
   int taken = 0;
   int decline = 0;
-  std::uint64_t key = 0;  // the position after the offer is taken, and its decline cost
 };
 
 Engine::Engine(Settings s) : settings_(s), table_(std::size_t{1} << kTableBits) {}
 Engine::~Engine() = default;
 
+int Engine::SimpleLoonyValue(const Scan& scan) {
+  std::vector<int>& chains = chains_;
+  std::vector<int>& loops = loops_;
+  chains.clear();
+  loops.clear();
+  for (int i = 0; i < scan.n_pieces; ++i) {
+    const Scan::Piece& c = scan.pieces[static_cast<std::size_t>(i)];
+    (c.loop ? loops : chains).push_back(c.boxes);
+  }
+  return SimpleLoonyValue(chains, loops);
+}
+
 int Engine::SimpleLoonyValue(std::vector<int> chains, std::vector<int> loops) {
   // The opener need only try the smallest piece of each kind: a chain of one before one of
-  // two, the smallest longer chain, the smallest loop (checked against trying every piece).
+  // two, the smallest longer chain, the smallest loop; and two chains of one (or two) cancel
+  // (both checked against trying every piece).
   // So a position is how far each sorted list has been opened, valued from the end.
   std::sort(chains.begin(), chains.end());
   std::sort(loops.begin(), loops.end());
   const auto first_long = std::find_if(chains.begin(), chains.end(), [](int c) { return c >= 3; });
-  const std::vector<int> shorts(chains.begin(), first_long);
+  // Two chains of one (or of two) cancel: each opener gives the same away in turn.
+  std::vector<int> shorts;
+  const long ones = std::count(chains.begin(), first_long, 1);
+  const long twos = (first_long - chains.begin()) - ones;
+  if (ones % 2 == 1) shorts.push_back(1);
+  if (twos % 2 == 1) shorts.push_back(2);
   const std::vector<int> longs(first_long, chains.end());
   const std::size_t ns = shorts.size() + 1, nl = longs.size() + 1, no = loops.size() + 1;
   std::vector<int>& v = simple_;
@@ -126,35 +210,23 @@ int Engine::SimpleLoonyValue(std::vector<int> chains, std::vector<int> loops) {
   return at(0, 0, 0);
 }
 
-int Engine::LoonyShortcut(const Position& p, bool& found) {
-  found = false;
-  std::vector<int> chains;
-  std::vector<int> loops;
-  for (const master2::Component& c : master2::Components(p, false)) {
-    if (!c.isolated) return 0;
-    (c.loop ? loops : chains).push_back(c.boxes);
-  }
-  found = true;
-  return SimpleLoonyValue(std::move(chains), std::move(loops));
-}
-
-void Engine::Turns(Position& p, bool safe_phase, std::vector<Turn>& out) {
+void Engine::Turns(Position& p, const Scan& scan, std::vector<Turn>& out) {
+  const bool safe_phase = scan.n_safe > 0;
   out.clear();
-  for (int l = 0; l < kLineSlots; ++l) {
-    if (p.drawn[l] != 0) continue;
-    if (p.Safe(l)) {
-      out.push_back({l, true, 0, 0, 0});
-      continue;
-    }
+  for (int i = 0; i < scan.n_safe; ++i) out.push_back({scan.safe[static_cast<std::size_t>(i)], true, 0, 0});
+  for (int i = 0; i < scan.n_pieces; ++i) {
+    const Scan::Piece& c = scan.pieces[static_cast<std::size_t>(i)];
+    if (safe_phase && c.boxes > settings_.sacrifice_boxes) continue;
+    // Every line of a piece leaves the same lines drawn once its boxes are taken (a chain of
+    // two is opened in its middle: opened at an end it could be declined, never better for
+    // the opener). The taking can go on past the piece, where a junction beside it gets its
+    // third side: the boxes are counted by taking them.
     Undo undo;
     int decline = 0;
-    const int taken = Offer(p, l, undo, decline);
-    const std::uint64_t key = p.hash ^ (static_cast<std::uint64_t>(decline) * 0x9E3779B97F4A7C15ull);
+    const int taken = Offer(p, c.line, undo, decline);
     undo.Restore(p);
     if (safe_phase && taken > settings_.sacrifice_boxes) continue;
-    bool seen = false;
-    for (const Turn& t : out) seen = seen || (!t.safe && t.key == key);
-    if (!seen) out.push_back({l, false, taken, decline, key});
+    out.push_back({c.line, false, taken, decline});
   }
 }
 
@@ -175,6 +247,11 @@ int Engine::ValueOffer(Position& p, const Turn& t, int depth, int alpha, int bet
 }
 
 int Engine::Estimate(const Position& p) {
+  // Who is left to open the first chain: the safe lines as an impartial game.
+  Position work = p;
+  const bool last_safe_line_ours = safe_game_.Value(work) != 0;
+  // What the loony endgame is worth to its opener: the chains and loops that filling the
+  // safe lines in a few orders chosen by the position leaves.
   const int fills = std::max(1, settings_.fills);
   int sum = 0;
   for (int i = 0; i < fills; ++i) {
@@ -183,23 +260,16 @@ int Engine::Estimate(const Position& p) {
     const int start = static_cast<int>(h % kLineSlots);
     const int stride = 2 * static_cast<int>((h >> 20) % 50) + 1;  // odd, below 101: all 202 slots
     Position q = p;
-    int drawn = 0;
     for (int j = 0; j < kLineSlots; ++j) {
       const int l = (start + j * stride) % kLineSlots;
-      if (q.drawn[l] == 0 && q.Safe(l)) {
-        q.Draw(l);
-        ++drawn;
-      }
+      if (q.drawn[l] == 0 && q.Safe(l)) q.Draw(l);
     }
-    std::vector<int> chains;
-    std::vector<int> loops;
-    for (const master2::Component& c : master2::Components(q, false)) {
-      (c.loop ? loops : chains).push_back(c.boxes);
-    }
-    const int opener = SimpleLoonyValue(std::move(chains), std::move(loops));
-    sum += drawn % 2 == 0 ? opener : -opener;
+    thread_local Scan scan;
+    ScanPosition(q, scan);
+    sum += SimpleLoonyValue(scan);  // chains meeting at junctions counted as apart
   }
-  return sum / fills;
+  const int opener = sum / fills;
+  return last_safe_line_ours ? -opener : opener;
 }
 
 int Engine::Search(Position& p, int depth, int alpha, int beta) {
@@ -220,19 +290,18 @@ int Engine::Search(Position& p, int depth, int alpha, int beta) {
       }
     }
   }
-  bool safe_phase = false;
-  for (int l = 0; l < kLineSlots && !safe_phase; ++l) safe_phase = p.drawn[l] == 0 && p.Safe(l);
+  Scan scan;
+  ScanPosition(p, scan);
+  const bool safe_phase = scan.n_safe > 0;
   if (!safe_phase) {
-    bool found = false;
-    const int v = LoonyShortcut(p, found);
-    if (found) return v;
+    if (!scan.junction) return SimpleLoonyValue(scan);  // separate chains and loops
   } else if (depth <= 0) {
     ++horizon_;
     return Estimate(p);
   }
   const long horizon_before = horizon_;
   std::vector<Turn> turns;
-  Turns(p, safe_phase, turns);
+  Turns(p, scan, turns);
   // The table's line first, then safe lines, then offers from the smallest.
   std::stable_sort(turns.begin(), turns.end(), [&](const Turn& a, const Turn& b) {
     const int ka = a.line == tt_best ? -1 : a.safe ? 0 : 1 + a.taken;
@@ -273,10 +342,11 @@ int Engine::Search(Position& p, int depth, int alpha, int beta) {
 }
 
 int Engine::RootMove(Position p, const std::function<double()>& random) {
-  bool safe_phase = false;
-  for (int l = 0; l < kLineSlots && !safe_phase; ++l) safe_phase = p.drawn[l] == 0 && p.Safe(l);
+  Scan scan;
+  ScanPosition(p, scan);
+  const bool safe_phase = scan.n_safe > 0;
   std::vector<Turn> turns;
-  Turns(p, safe_phase, turns);
+  Turns(p, scan, turns);
   // Safe lines in a random order, so that games vary; offers after them.
   for (std::size_t i = turns.size(); i > 1; --i) {
     const auto j = std::min(i - 1, static_cast<std::size_t>(random() * static_cast<double>(i)));
@@ -284,7 +354,9 @@ int Engine::RootMove(Position p, const std::function<double()>& random) {
   }
   std::stable_partition(turns.begin(), turns.end(), [](const Turn& t) { return t.safe; });
   if (turns.size() == 1) return turns.front().line;
-  budget_ = settings_.nodes;
+  // Far from the end of the safe phase the estimates decide whatever is searched: a small
+  // part of the budget there.
+  budget_ = scan.n_safe > settings_.open_safe_lines ? std::max(1L, settings_.nodes / 20) : settings_.nodes;
   out_of_budget_ = false;
   int chosen = turns.front().line;
   for (int depth = 1; depth <= kLineSlots; ++depth) {

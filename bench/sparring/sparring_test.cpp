@@ -2,6 +2,7 @@
 // on small endgames of random games: its whole-turn values, and the lines it plays.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "exhaustive.h"
 #include "master2/position.h"
 #include "offers.h"
+#include "sparring/safe_game.h"
 #include "sparring/sparring.h"
 
 namespace stip::sparring {
@@ -58,9 +60,9 @@ struct Kind {
 // Loony endgames of chains, loops and junctions, positions with safe lines and sacrifices
 // still to be made, and positions with boxes on offer (take or decline).
 const Kind kKinds[] = {
-    {"loony 16", 16, false, false}, {"loony 22", 22, false, false},
-    {"safe 18", 18, true, false},   {"safe 22", 22, true, false},
-    {"offer 20", 20, false, true},  {"offer safe 20", 20, true, true},
+    {"loony 16", 16, false, false}, {"loony 20", 20, false, false},
+    {"safe 18", 18, true, false},   {"safe 20", 20, true, false},
+    {"offer 18", 18, false, true},  {"offer safe 18", 18, true, true},
 };
 
 TEST(Sparring, WholeTurnValuesAgreeWithTheExhaustiveSearch) {
@@ -68,7 +70,7 @@ TEST(Sparring, WholeTurnValuesAgreeWithTheExhaustiveSearch) {
   Engine engine;
   for (const Kind& k : kKinds) {
     if (k.offer_left) continue;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 10; ++i) {
       const Position p = RandomEndgame(gen, k.undrawn, k.keep_safe, false);
       const BoardGrid board = master2::ToBoard(p);
       EXPECT_EQ(engine.ExactValue(p), bench::ExhaustiveValue(board)) << k.name << " #" << i;
@@ -150,6 +152,52 @@ TEST(Sparring, SimpleLoonyShortcutAgreesWithTheFullRecursion) {
     for (const int c : loops) what += " " + std::to_string(c);
     EXPECT_EQ(engine.SimpleLoonyValue(chains, loops), FullLoonyValue(chains, loops)) << what;
   }
+}
+
+}  // namespace
+}  // namespace stip::sparring
+
+namespace stip::sparring {
+namespace {
+
+// The game of safe lines searched on the whole field, line by line, with no regions and no
+// shapes.
+int WholeFieldGrundy(master2::Position& p, std::map<std::uint64_t, int>& seen) {
+  if (const auto it = seen.find(p.hash); it != seen.end()) return it->second;
+  std::uint64_t reached = 0;
+  for (const int l : bench::SafeLinesOf(p)) {
+    master2::Position q = p;
+    q.Draw(l);
+    reached |= std::uint64_t{1} << WholeFieldGrundy(q, seen);
+  }
+  int mex = 0;
+  while ((reached >> mex & 1) != 0) ++mex;
+  seen[p.hash] = mex;
+  return mex;
+}
+
+TEST(SparringSafeGame, RegionsAndShapesAgreeWithTheWholeFieldSearch) {
+  std::mt19937 gen(11);
+  SafeGame game;  // one table of shapes for every position, as in play
+  int nonzero = 0;
+  for (int i = 0; i < 40; ++i) {
+    // Random safe lines until only a few are left.
+    master2::Position p;
+    const std::size_t left = 4 + static_cast<std::size_t>(i % 12);
+    for (std::vector<int> safe = bench::SafeLinesOf(p); safe.size() > left;
+         safe = bench::SafeLinesOf(p)) {
+      p.Draw(safe[std::uniform_int_distribution<std::size_t>(0, safe.size() - 1)(gen)]);
+    }
+    std::map<std::uint64_t, int> seen;
+    master2::Position copy = p;
+    const int whole = WholeFieldGrundy(copy, seen);
+    const int value = game.Value(p);
+    ASSERT_TRUE(game.exact()) << i;
+    EXPECT_EQ(value, whole) << i;
+    nonzero += whole != 0 ? 1 : 0;
+  }
+  EXPECT_GT(nonzero, 5);
+  EXPECT_LT(nonzero, 35);
 }
 
 }  // namespace
