@@ -12,7 +12,7 @@ struct Budgets {
   long exact = 150000;
   long always_exact = 50000000;
   // The safe-phase search, and the playouts of each safe line far from its end.
-  long safe = 240000;
+  long safe = 120000;
   int wide_playouts = 4;
   // Structures searched for each chain to open, at one end of the safe phase, and at all
   // ends that one choice reaches.
@@ -36,6 +36,16 @@ struct Budgets {
   static constexpr int kDecisiveUndrawn = 70;
   static constexpr int kDecisiveSafe = 3;
 
+  // How many times its budgets (positions, and the pools of its ends) the safe-phase search
+  // gets with `safe_lines` safe lines: where the fight for control is decided, near the end
+  // of the safe phase, it reaches further.
+  static long SafeScale(int safe_lines) {
+    return safe_lines <= kSafeDecisiveLines ? kSafeDecisiveScale : kSafeOpenScale;
+  }
+  static constexpr int kSafeDecisiveLines = 25;
+  static constexpr long kSafeDecisiveScale = 8;
+  static constexpr long kSafeOpenScale = 2;
+
   // Every budget times `effort` (1: as the game plays), each at least 1.
   static Budgets Scaled(double effort) {
     Budgets b;
@@ -56,6 +66,6 @@ struct Budgets {
 inline constexpr int kSolverTableBits = 14;     // the exhaustive solver's, 8 bytes an entry
 inline constexpr int kChainTableBits = 15;      // the chain search's, 8 bytes an entry
 inline constexpr int kStructureTableBits = 16;  // the structure values', 8 bytes an entry
-inline constexpr int kSafeTableBits = 14;       // the safe-phase search's, 16 bytes an entry
+inline constexpr int kSafeTableBits = 15;       // the safe-phase search's, 16 bytes an entry
 
 }  // namespace stip::master

@@ -12,6 +12,7 @@
 #include "computer/master/budgets.h"
 #include "computer/master/chains.h"
 #include "computer/master/loony.h"
+#include "computer/master/safe_phase.h"
 #include "computer/master/solver.h"
 
 namespace stip::master {
@@ -30,14 +31,6 @@ constexpr int kOpeningSlack = 4;  // boxes an opening may cost for being smaller
 // and loops as single moves.
 constexpr int kChainSafe = 3;
 
-struct SafeEntry {
-  std::uint64_t key = 0;
-  std::int16_t value = 0;
-  std::int8_t depth = -1;
-  std::uint8_t bound = 0;   // 1 exact, 2 lower, 3 upper
-  std::uint8_t best = 255;  // the best line found, tried first next time
-};
-
 }  // namespace
 
 // The master's searches and the tables they keep from move to move. The solver's, the chain
@@ -52,7 +45,7 @@ class Master {
         solver_(kSolverTableBits),
         chains_(kChainTableBits),
         loony_(chains_.Loony()),
-        safe_table_(std::size_t{1} << kSafeTableBits) {}
+        safe_(chains_, blink_, kSafeTableBits) {}
 
   int ChooseLine(const Position& p, const std::function<double()>& random,
                  const std::function<void()>& blink) {
@@ -78,11 +71,9 @@ class Master {
     blink_ = blink;
     solver_.SetBlink(blink);
     chains_.SetBlink(blink);
-    std::fill(safe_table_.begin(), safe_table_.end(), SafeEntry{});
+    safe_.Clear();
     // The values of separate pieces are kept while they are few (kPiecesKept sets of pieces).
     if (loony_.PiecesKept() > kPiecesKept) loony_.ForgetPieces();
-    leaf_pool_ = budgets_.leaf_pool;
-    chain_pool_ = budgets_.chain_leaf_pool;
     small_leaf_chains_ = false;
     line_exact_ = false;
   }
@@ -100,7 +91,7 @@ class Master {
       }
     }
     if (HasCapture(p)) return CaptureLine(p);
-    std::vector<int> safe = SafeLines(p);
+    std::vector<int> safe = SafeLinesOf(p);
     if (!safe.empty()) {
       if (static_cast<int>(safe.size()) > kWideSafePhase) {
         return WideSafeLine(p, safe);
@@ -121,14 +112,6 @@ class Master {
       if (p.sides[b] == 3) return true;
     }
     return false;
-  }
-
-  static std::vector<int> SafeLines(const Position& p) {
-    std::vector<int> out;
-    for (int l = 0; l < kLineSlots; ++l) {
-      if (p.drawn[l] == 0 && p.Safe(l)) out.push_back(l);
-    }
-    return out;
   }
 
   static int OtherBox(int line, int box) {
@@ -169,10 +152,12 @@ class Master {
       const SolveResult r = solver_.Solve(p, budgets_.exact / 2);
       if (r.complete) return r.value;
     }
-    if (SafeLines(p).empty()) return loony_.PositionValue(p);
+    if (SafeLinesOf(p).empty()) return loony_.PositionValue(p);
     Position copy = p;
     int best_line = -1;
-    return SafeSearch(copy, SafeLines(p), best_line, budgets_.safe / 2);
+    SafeBudgets b = SafeBudgetsOf(static_cast<int>(SafeLinesOf(p).size()));
+    b.nodes = budgets_.safe / 2;
+    return safe_.Search(copy, SafeLinesOf(p), b, best_line);
   }
 
   // A box can be taken: take it, or decline the last two boxes of a chain (four of an
@@ -226,179 +211,32 @@ class Master {
     return v < -d.keep ? d.decline : d.take;
   }
 
-  // The safe phase: negamax over the safe lines, each end of the safe phase valued as the
-  // loony endgame it leaves; where the search stops short, the safe lines are played out in
-  // order to estimate who will have to open the first chain.
+  // The safe phase: negamax over the safe lines and short gifts (safe_phase.h); lines of
+  // equal value are chosen among at random, the safe lines shuffled once.
   int SafeSearchLine(const Position& p, const std::vector<int>& safe) {
     Position copy = p;
     int best_line = safe.front();
-    SafeSearch(copy, safe, best_line, budgets_.safe);
+    std::vector<int> order = safe;
+    for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[Pick(i)]);
+    safe_.Search(copy, order, SafeBudgetsOf(static_cast<int>(safe.size())), best_line);
     return best_line;
   }
 
-  int SafeSearch(Position& p, const std::vector<int>& safe, int& best_line, long budget) {
-    nodes_ = 0;
-    budget_ = budget;
-    int value = 0;
-    std::vector<int> order = safe;
-    // Shuffled once, so that lines of equal value are chosen among at random.
-    for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[Pick(i)]);
-    for (int depth = 1; depth <= static_cast<int>(safe.size()); ++depth) {
-      out_of_budget_ = false;
-      hit_horizon_ = false;
-      int alpha = -1000;
-      int line = -1;
-      for (const int l : order) {
-        p.Draw(l);
-        const int v = -Safe(p, safe, depth - 1, -1000, -alpha);
-        p.Undraw(l);
-        if (out_of_budget_) break;
-        if (v > alpha) {
-          alpha = v;
-          line = l;
-        }
-      }
-      // A short chain given away, to change who must open the first long one.
-      for (const Sacrifice& s : Sacrifices(p)) {
-        if (out_of_budget_) break;
-        const int v =
-            -s.boxes - SacrificedValue(p, s, safe, depth - 1, -1000 - s.boxes, -alpha - s.boxes);
-        if (!out_of_budget_ && v > alpha) {
-          alpha = v;
-          line = s.play;
-        }
-      }
-      if (out_of_budget_ && depth > 1) break;
-      if (line >= 0) {
-        best_line = line;
-        value = alpha;
-        // The best line first in the next, deeper search.
-        const auto at = std::find(order.begin(), order.end(), line);
-        if (at != order.end()) std::iter_swap(order.begin(), at);
-      }
-      if (out_of_budget_ || !hit_horizon_) break;
-    }
-    return value;
-  }
-
-  // `parent_safe`: the safe lines of the position before the last line; the safe lines now
-  // are among them, since a drawn line makes no line safe.
-  int Safe(Position& p, const std::vector<int>& parent_safe, int depth, int alpha, int beta) {
-    if (++nodes_ % 256 == 0 && blink_) blink_();
-    if (nodes_ > budget_) out_of_budget_ = true;
-    if (out_of_budget_) return 0;
-    SafeEntry& e = safe_table_[p.hash & (safe_table_.size() - 1)];
-    if (e.key == p.hash && e.depth >= depth) {
-      if (e.bound == 1) return e.value;
-      if (e.bound == 2 && e.value >= beta) return e.value;
-      if (e.bound == 3 && e.value <= alpha) return e.value;
-    }
-    std::vector<int> moves;
-    moves.reserve(parent_safe.size());
-    for (const int l : parent_safe) {
-      if (p.drawn[l] == 0 && p.Safe(l)) moves.push_back(l);
-    }
-    const int n = static_cast<int>(moves.size());
-    if (e.key == p.hash && e.best != 255) {
-      const auto at = std::find(moves.begin(), moves.end(), e.best);
-      if (at != moves.end()) std::iter_swap(moves.begin(), at);
-    }
-    if (n == 0) return Store(e, p.hash, 99, EndOfSafePhase(p), 1);
-    if (depth == 0) {
-      hit_horizon_ = true;
-      return Store(e, p.hash, 0, PlayOut(p, moves, true), 1);
-    }
-    const int alpha0 = alpha;
-    int best = -1000;
-    int best_line = moves[0];
-    for (int i = 0; i < n; ++i) {
-      p.Draw(moves[i]);
-      const int v = -Safe(p, moves, depth - 1, -beta, -alpha);
-      p.Undraw(moves[i]);
-      if (out_of_budget_) return 0;
-      if (v > best) best_line = moves[i];
-      best = std::max(best, v);
-      alpha = std::max(alpha, v);
-      if (alpha >= beta) break;
-    }
-    // A short chain given away: the other player, having taken it, must move next.
-    if (alpha < beta) {
-      for (const Sacrifice& s : Sacrifices(p)) {
-        const int v =
-            -s.boxes - SacrificedValue(p, s, moves, depth - 1, -beta - s.boxes, -alpha - s.boxes);
-        if (out_of_budget_) return 0;
-        best = std::max(best, v);
-        alpha = std::max(alpha, v);
-        if (alpha >= beta) break;
-      }
-    }
-    SafeEntry& slot = safe_table_[p.hash & (safe_table_.size() - 1)];
-    Store(slot, p.hash, depth, best, best <= alpha0 ? 3 : best >= beta ? 2 : 1);
-    slot.best = static_cast<std::uint8_t>(best_line);
-    return best;
-  }
-
-  // A chain of one or two boxes that can be given away: the line that opens it (a chain of
-  // two in its middle, so that it cannot be declined) and all its lines, as drawn once the
-  // other player has taken it.
-  struct Sacrifice {
-    int play = -1;
-    int boxes = 0;
-    std::array<int, 3> lines{};
-    int line_count = 0;
-  };
-
-  static std::vector<Sacrifice> Sacrifices(const Position& p) {
-    std::vector<Sacrifice> out;
-    // Every one: chains of the same size differ in what their ends touch, and the wrong
-    // gift of the right size can hand over control.
-    for (const Component& c : Components(p, true)) {
-      if (c.loop || c.boxes > 2 || c.lines.size() != static_cast<std::size_t>(c.boxes + 1))
-        continue;
-      Sacrifice s;
-      s.boxes = c.boxes;
-      s.play = c.boxes == 2 ? c.lines[1] : c.lines[0];
-      for (const int l : c.lines) s.lines[static_cast<std::size_t>(s.line_count++)] = l;
-      out.push_back(s);
-    }
-    return out;
-  }
-
-  // The value for the other player, to move after taking the sacrificed boxes.
-  int SacrificedValue(Position& p, const Sacrifice& s, const std::vector<int>& safe, int depth,
-                      int alpha, int beta) {
-    for (int i = 0; i < s.line_count; ++i) p.Draw(s.lines[static_cast<std::size_t>(i)]);
-    const int v = Safe(p, safe, depth, alpha, beta);
-    for (int i = 0; i < s.line_count; ++i) p.Undraw(s.lines[static_cast<std::size_t>(i)]);
-    return v;
-  }
-
-  // The loony endgame at an end of the safe phase: the chain search on a small budget (it
-  // solves the ends close to the end of the game), else its structure searched from a pool
-  // shared by all the ends that one choice reaches (they share most of their parts).
-  int EndOfSafePhase(const Position& p) {
-    const long chain_budget = std::min(budgets_.chain_leaf, chain_pool_);
-    if (chain_budget > 0) {
-      const ChainResult r = chains_.Solve(p, chain_budget);
-      chain_pool_ -= r.nodes;
-      if (r.complete) return r.value;
-    }
-    const long budget = std::min(budgets_.leaf, leaf_pool_);
-    if (budget > 0) {
-      const std::optional<int> v =
-          loony_.StructureValue(LoonyValues::StructureOf(p, nullptr, nullptr, nullptr), budget);
-      leaf_pool_ -= loony_.LastNodes();
-      if (v) return *v;
-    }
-    return LoonyValues::QuickValue(p);
-  }
-
-  static int Store(SafeEntry& e, std::uint64_t key, int depth, int value, int bound) {
-    e.key = key;
-    e.depth = static_cast<std::int8_t>(depth);
-    e.value = static_cast<std::int16_t>(value);
-    e.bound = static_cast<std::uint8_t>(bound);
-    return value;
+  // The safe-phase search's budgets for a position with `safe_lines` safe lines: where the
+  // fight for control is decided it reaches further, with more positions and more of its
+  // ends valued by the chain search and the structure search.
+  SafeBudgets SafeBudgetsOf(int safe_lines) const {
+    SafeBudgets b;
+    b.nodes = budgets_.safe;
+    b.leaf_chain = budgets_.chain_leaf;
+    b.chain_pool = budgets_.chain_leaf_pool;
+    b.leaf = budgets_.leaf;
+    b.leaf_pool = budgets_.leaf_pool;
+    const long f = budgets_.SafeScale(safe_lines);
+    b.nodes *= f;
+    b.chain_pool *= f;
+    b.leaf_pool *= f;
+    return b;
   }
 
   // Far from the end of the safe phase: each safe line valued by the safe phases that follow
@@ -418,7 +256,7 @@ class Master {
       }
       long sum = 0;
       for (int k = 0; k < budgets_.wide_playouts; ++k)
-        sum -= PlayOut(after, Shuffled(rest, after.hash ^ salt, k));
+        sum -= safe_.PlayOut(after, Shuffled(rest, after.hash ^ salt, k), true);
       if (sum > best_sum) {
         best_sum = sum;
         best.clear();
@@ -438,21 +276,6 @@ class Master {
       std::swap(order[i - 1], order[x % i]);
     }
     return order;
-  }
-
-  // The rest of the safe phase played out in scan order, then the loony endgame's value,
-  // for the player to move now.
-  int PlayOut(const Position& p, const std::vector<int>& safe, bool searched = false) {
-    Position copy = p;
-    int played = 0;
-    for (const int l : safe) {
-      if (copy.Safe(l)) {
-        copy.Draw(l);
-        ++played;
-      }
-    }
-    const int v = searched ? EndOfSafePhase(copy) : LoonyValues::QuickValue(copy);
-    return played % 2 == 0 ? v : -v;
   }
 
   // Every line gives boxes away: open the chain or loop that costs least, a chain of two in
@@ -521,13 +344,7 @@ class Master {
   Solver solver_;
   ChainSearch chains_;
   LoonyValues& loony_;  // the chain search's, so that both share what they have found
-  std::vector<SafeEntry> safe_table_;
-  long nodes_ = 0;
-  long budget_ = 0;
-  bool out_of_budget_ = false;
-  bool hit_horizon_ = false;
-  long leaf_pool_ = 0;
-  long chain_pool_ = 0;
+  SafePhaseSearch safe_;
   // The chain search at the root searches large; the positions valued on the way, small.
   bool small_leaf_chains_ = false;
   bool line_exact_ = false;
