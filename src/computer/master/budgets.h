@@ -43,7 +43,7 @@ struct Budgets {
     return safe_lines <= kSafeDecisiveLines ? kSafeDecisiveScale : kSafeOpenScale;
   }
   static constexpr int kSafeDecisiveLines = 25;
-  static constexpr long kSafeDecisiveScale = 8;
+  static constexpr long kSafeDecisiveScale = 5;
   static constexpr long kSafeOpenScale = 2;
 
   // Every budget times `effort` (1: as the game plays), each at least 1.
